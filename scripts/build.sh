@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Configures and builds one configuration: scripts/build.sh [release|sanitize] [targets...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"; shift || true
+case "$kind" in
+  release)  dir="$root/build/release";  flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  sanitize) dir="$root/build/sanitize"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DLONGARM_SANITIZE=ON -DLONGARM_BENCH=OFF) ;;
+  *) echo "build.sh: unknown configuration '$kind' (release or sanitize)" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >/dev/null
+if [ "$#" -gt 0 ]; then
+  cmake --build "$dir" --target "$@"
+else
+  cmake --build "$dir"
+fi
