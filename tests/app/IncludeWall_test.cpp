@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 static int RunChecker(const fs::path& root) {
-    std::string cmd = "bash " LONGARM_ASSETS_DIR "/../tools/check_includes.sh '" + root.string() + "' >/dev/null 2>&1";
+    std::string cmd = "bash " LONGARM_SOURCE_DIR "/tools/check_includes.sh '" + root.string() + "' >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 

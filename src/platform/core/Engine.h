@@ -1,0 +1,77 @@
+#pragma once
+// Owns every scene object and runs the frame: lifecycle calls, deferred destroy, time.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace Platform {
+
+class GameObject;
+class Component;
+
+class Engine {
+public:
+    static Engine& Instance();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // One frame: advances Time by realDeltaSeconds (or Time::fixedStep when set), starts new components,
+    // runs Update, the per-frame hooks, LateUpdate, then sweeps destroyed objects.
+    void Frame(double realDeltaSeconds);
+
+    // Destroys every object and scene at once (tests and shutdown); Time is reset too.
+    void Reset();
+
+    // The scene new objects go to; created on first use as "Untitled".
+    Scene& activeScene();
+    void SetActiveScene(Scene* scene);
+    // The scene of objects kept across loads.
+    Scene& persistentScene();
+    Scene& CreateScene(const std::string& name, const std::string& path = "");
+    // Destroys the scene's objects now (their OnDisable/OnDestroy run) and forgets the scene.
+    void DestroyScene(Scene& scene);
+    const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
+
+    // Called every frame after Update and before LateUpdate (routines, tweens, physics sync).
+    // Hooks run in the order added; the returned id removes one.
+    int AddFrameHook(std::function<void()> hook, int order = 0);
+    void RemoveFrameHook(int id);
+
+    // Broadcasts application pause/resume to every live component; repeated states are ignored.
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+
+    size_t objectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    Engine();
+
+    void Register(std::unique_ptr<GameObject> object);
+    void Track(Component* component);
+    void SweepDestroyed();
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;  // creation order; swept after LateUpdate
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_ = nullptr;
+    Scene* persistent_ = nullptr;
+    struct Hook {
+        int id;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHookId_ = 1;
+    int nextSceneHandle_ = 1;
+    bool paused_ = false;
+    bool destroyQueued_ = false;
+    bool inFrame_ = false;
+};
+
+}  // namespace Platform

@@ -1,0 +1,7 @@
+#include "platform/render/SpriteRenderer.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace Platform {
+LONGARM_COMPONENT(SpriteRenderer)
+}
