@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> journal;
 
 class Probe : public Component {
-public:
+  public:
     std::string tag = "p";
     void Awake() override { journal.push_back(tag + ".Awake"); }
     void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
@@ -28,18 +28,18 @@ public:
 
 // Creates another probe during its Update: the new one must not start before next frame.
 class Spawner : public Component {
-public:
+  public:
     void Update() override {
         if (spawned) return;
         spawned = true;
         auto* p = GameObject::Create("late")->AddComponent<Probe>();
-        p->tag = "late";
+        p->tag = std::string("late");
     }
     bool spawned = false;
 };
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Engine::Instance().Reset();
         journal.clear();
@@ -53,7 +53,7 @@ using Journal = std::vector<std::string>;
 
 TEST_F(EngineTest, CallsLifecycleInOrder) {
     GameObject* o = GameObject::Create("a");
-    o->AddComponent<Probe>()->tag = "a";  // Awake/OnEnable ran with the default tag
+    o->AddComponent<Probe>()->tag = std::string("a");  // Awake/OnEnable ran with the default tag
     EXPECT_EQ(journal, (Journal{"p.Awake", "p.OnEnable"}));
     journal.clear();
     Engine::Instance().Frame(1.0 / 60);
@@ -101,7 +101,7 @@ TEST_F(EngineTest, DestroyingParentDestroysChildren) {
     GameObject* parent = GameObject::Create("parent");
     GameObject* child = GameObject::Create("child");
     child->transform().SetParent(&parent->transform());
-    child->AddComponent<Probe>()->tag = "c";
+    child->AddComponent<Probe>()->tag = std::string("c");
     Ref<GameObject> childRef(child);
     GameObject::Destroy(parent);
     Engine::Instance().Frame(0.016);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 
 namespace Platform {
 
@@ -13,7 +14,7 @@ class FieldVisitor;
 struct PointerEvent;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *owner_; }
@@ -24,6 +25,9 @@ public:
     void SetEnabled(bool value);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+
+    // Marked by Destroy; swept at the end of the frame.
+    bool destroyPending() const { return destroyPending_; }
 
     // The registered type name (as written in scene files).
     const std::string& TypeName() const { return typeName_; }
@@ -50,15 +54,25 @@ public:
     virtual void OnPointerDrag(const PointerEvent&) {}
     virtual void OnPointerUp(const PointerEvent&) {}
 
+    // Starts a routine hosted by this component; it runs at once up to its first wait. Routines stop when
+    // they end, when stopped here, and when this component is destroyed or its object deactivated.
+    // Starting on an inactive object logs a warning and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops one routine started on this component (a handle of another host is ignored).
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
     // Lists the authored fields once: scene load, template clone and the debug console use it.
     virtual void Fields(FieldVisitor&) {}
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
+    friend class RoutineScheduler;
+    friend struct RoutineState;
 
     GameObject* owner_ = nullptr;
     std::string typeName_;
@@ -67,6 +81,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool destroyPending_ = false;
+    int routineCount_ = 0;  // routines hosted here that have not ended
 };
 
 }  // namespace Platform

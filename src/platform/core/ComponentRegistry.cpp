@@ -36,7 +36,9 @@ const std::string* ComponentRegistry::NameOf(std::type_index type) {
     return it == tables().names.end() ? nullptr : &it->second;
 }
 
-bool ComponentRegistry::Has(const std::string& name) { return tables().byName.count(name) != 0; }
+bool ComponentRegistry::Has(const std::string& name) {
+    return tables().byName.count(name) != 0;
+}
 
 std::vector<std::string> ComponentRegistry::Names() {
     std::vector<std::string> out;

@@ -12,7 +12,7 @@ namespace Platform {
 class Component;
 
 class ComponentRegistry {
-public:
+  public:
     using Factory = std::function<std::unique_ptr<Component>()>;
     static void Register(const std::string& name, std::type_index type, Factory factory);
     // A new component of the named type, or nullptr when no such type is registered.

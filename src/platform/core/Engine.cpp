@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
 
 namespace Platform {
@@ -11,9 +12,10 @@ namespace Platform {
 //   1. Time advances (game time scaled by Time::timeScale; frozen while the application is paused).
 //   2. Start for every component that existed at the start of the frame and has not started.
 //   3. Update for every started, enabled component on an active object, in creation order.
-//   4. Frame hooks by order (routines, tweens, physics transform sync, ...).
-//   5. LateUpdate, same set and order as Update.
-//   6. Destroyed objects and components are swept: OnDisable, OnDestroy, then freed.
+//   4. Routines whose wait is over resume, in start order (Routine.h).
+//   5. Frame hooks by order (tweens, physics transform sync, ...).
+//   6. LateUpdate, same set and order as Update.
+//   7. Destroyed objects and components are swept: their routines stop, OnDisable, OnDestroy, then freed.
 // Components added during a frame are awoken at once but start next frame.
 
 Engine& Engine::Instance() {
@@ -33,21 +35,28 @@ Scene& Engine::activeScene() {
     return *active_;
 }
 
-void Engine::SetActiveScene(Scene* scene) { active_ = scene; }
+void Engine::SetActiveScene(Scene* scene) {
+    active_ = scene;
+}
 
 Scene& Engine::persistentScene() {
     if (!persistent_) persistent_ = &CreateScene("DontDestroyOnLoad");
     return *persistent_;
 }
 
-void Engine::Register(std::unique_ptr<GameObject> object) { objects_.push_back(std::move(object)); }
+void Engine::Register(std::unique_ptr<GameObject> object) {
+    objects_.push_back(std::move(object));
+}
 
-void Engine::Track(Component* component) { components_.push_back(component); }
+void Engine::Track(Component* component) {
+    components_.push_back(component);
+}
 
 int Engine::AddFrameHook(std::function<void()> hook, int order) {
     int id = nextHookId_++;
     Hook h{id, order, std::move(hook)};
-    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& x) { return o < x.order; });
+    auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order,
+                               [](int o, const Hook& x) { return o < x.order; });
     hooks_.insert(at, std::move(h));
     return id;
 }
@@ -79,24 +88,27 @@ void Engine::Frame(double realDeltaSeconds) {
         Component* c = components_[i];
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
     }
+    RoutineScheduler::Instance().Tick();
     for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i].fn();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
-    inFrame_ = false;
     SweepDestroyed();
+    inFrame_ = false;
     ++Time::frameCount;
 }
 
 void Engine::SweepDestroyed() {
-    // Callbacks may destroy more; a bounded number of rounds keeps a misbehaving OnDestroy from looping forever.
+    // Callbacks may destroy more; a bounded number of rounds keeps a misbehaving OnDestroy from looping
+    // forever.
     for (int round = 0; round < 16 && destroyQueued_; ++round) {
         destroyQueued_ = false;
         // 1. Callbacks, while everything is still alive.
         std::vector<Component*> dying;
         for (Component* c : components_)
             if (c && c->destroyPending_) dying.push_back(c);
+        for (Component* c : dying) c->StopAllRoutines();
         for (Component* c : dying) {
             if (c->enabledCalled_) {
                 c->enabledCalled_ = false;
@@ -121,10 +133,12 @@ void Engine::SweepDestroyed() {
         for (auto& o : objects_) {
             if (o->destroyPending_) continue;
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->destroyPending_; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [](auto& c) { return c->destroyPending_; }),
+                       list.end());
         }
-        objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
-                       objects_.end());
+        objects_.erase(
+            std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyPending_; }),
+            objects_.end());
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
     }
 }
@@ -159,6 +173,7 @@ void Engine::SetApplicationPaused(bool paused) {
 void Engine::Reset() {
     for (auto& o : objects_) GameObject::Destroy(o.get());
     SweepDestroyed();
+    RoutineScheduler::Instance().Clear();
     objects_.clear();
     components_.clear();
     scenes_.clear();

@@ -14,13 +14,13 @@ class GameObject;
 class Component;
 
 class Engine {
-public:
+  public:
     static Engine& Instance();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
     // One frame: advances Time by realDeltaSeconds (or Time::fixedStep when set), starts new components,
-    // runs Update, the per-frame hooks, LateUpdate, then sweeps destroyed objects.
+    // runs Update, routines, the per-frame hooks, LateUpdate, then sweeps destroyed objects.
     void Frame(double realDeltaSeconds);
 
     // Destroys every object and scene at once (tests and shutdown); Time is reset too.
@@ -46,8 +46,10 @@ public:
     bool applicationPaused() const { return paused_; }
 
     size_t objectCount() const { return objects_.size(); }
+    // True while Frame() runs (between its start and the end of the destroy sweep).
+    bool inFrame() const { return inFrame_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     Engine();

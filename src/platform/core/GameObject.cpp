@@ -9,9 +9,13 @@
 
 namespace Platform {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -30,7 +34,9 @@ void Component::SetEnabled(bool value) {
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
-GameObject::~GameObject() { MarkDead(); }
+GameObject::~GameObject() {
+    MarkDead();
+}
 
 GameObject* GameObject::Create(const std::string& name, Scene* scene) {
     Engine& engine = Engine::Instance();
@@ -69,9 +75,12 @@ void GameObject::PropagateActivation(bool becameActive) {
                 c.enabledCalled_ = true;
                 c.OnEnable();
             }
-        } else if (c.enabledCalled_) {
-            c.enabledCalled_ = false;
-            c.OnDisable();
+        } else {
+            c.StopAllRoutines();  // deactivation stops the object's routines
+            if (c.enabledCalled_) {
+                c.enabledCalled_ = false;
+                c.OnDisable();
+            }
         }
         if (activeInHierarchy() != becameActive) return;  // a callback flipped the state again
     }
@@ -136,7 +145,8 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->destroyPending_) return;
     Transform* root = object->transform_.root();
     if (root != &object->transform_)
-        Log::Warn("DontDestroyOnLoad works on root objects; keeping the root '" + root->gameObject().name() + "'");
+        Log::Warn("DontDestroyOnLoad works on root objects; keeping the root '" + root->gameObject().name() +
+                  "'");
     GameObject& r = root->gameObject();
     Scene& keep = Engine::Instance().persistentScene();
     if (r.scene_ == &keep) return;
@@ -171,8 +181,10 @@ GameObject* GameObject::Find(const std::string& nameOrPath) {
         for (GameObject* root : scene->rootObjects()) {
             if (slash == std::string::npos) {
                 if (GameObject* hit = FindByName(root->transform(), nameOrPath)) return hit;
-            } else if (root->name() == nameOrPath.substr(0, slash) && root->activeSelf() && !root->destroyPending()) {
-                if (Transform* t = root->transform().Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+            } else if (root->name() == nameOrPath.substr(0, slash) && root->activeSelf() &&
+                       !root->destroyPending()) {
+                if (Transform* t = root->transform().Find(nameOrPath.substr(slash + 1)))
+                    return &t->gameObject();
             }
         }
     }
@@ -183,6 +195,8 @@ void Scene::AddRoot(GameObject* o) {
     if (std::find(roots_.begin(), roots_.end(), o) == roots_.end()) roots_.push_back(o);
 }
 
-void Scene::RemoveRoot(GameObject* o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end()); }
+void Scene::RemoveRoot(GameObject* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+}
 
 }  // namespace Platform

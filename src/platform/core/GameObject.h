@@ -15,7 +15,7 @@ namespace Platform {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the engine's active scene (or in `scene`), active, at the origin.
     static GameObject* Create(const std::string& name = "GameObject", Scene* scene = nullptr);
     // Marks the object (with its children and components) for destruction at the end of the frame.
@@ -24,7 +24,8 @@ public:
     static void Destroy(Component* component);
     // Deep copy of an object and its children; components are cloned through their Fields().
     // References inside the copy that pointed into the original point into the copy.
-    static GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);  // in data/Prefab.cpp
+    static GameObject* Instantiate(const GameObject& original,
+                                   Transform* parent = nullptr);  // in data/Prefab.cpp
     // Moves a root object (and its children) into the engine's persistent scene, which no load unloads.
     static void DontDestroyOnLoad(GameObject* object);
     // First object in any loaded scene with this name (or '/'-separated path from a root); nullptr if none.
@@ -77,7 +78,7 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Scene;

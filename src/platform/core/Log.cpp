@@ -23,9 +23,12 @@ struct State {
         logger = std::make_shared<spdlog::logger>("longarm", console);
         logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         const char* env = std::getenv("LONGARM_LOG");
-        if (env && std::strcmp(env, "debug") == 0) logger->set_level(spdlog::level::debug);
-        else if (env && std::strcmp(env, "error") == 0) logger->set_level(spdlog::level::err);
-        else logger->set_level(spdlog::level::info);
+        if (env && std::strcmp(env, "debug") == 0)
+            logger->set_level(spdlog::level::debug);
+        else if (env && std::strcmp(env, "error") == 0)
+            logger->set_level(spdlog::level::err);
+        else
+            logger->set_level(spdlog::level::info);
         logger->flush_on(spdlog::level::warn);
     }
 };
@@ -37,10 +40,14 @@ State& state() {
 
 spdlog::level::level_enum ToSpd(Level l) {
     switch (l) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warn: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -72,7 +79,9 @@ bool OpenFile(const std::string& path) {
     }
 }
 
-void SetLevel(Level level) { state().logger->set_level(ToSpd(level)); }
+void SetLevel(Level level) {
+    state().logger->set_level(ToSpd(level));
+}
 
 void SetSink(Sink sink, void* user) {
     std::lock_guard lock(state().mutex);

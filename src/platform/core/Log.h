@@ -9,10 +9,18 @@ namespace Platform::Log {
 enum class Level { Debug, Info, Warn, Error };
 
 void Write(Level level, std::string_view message);
-inline void Debug(std::string_view m) { Write(Level::Debug, m); }
-inline void Info(std::string_view m) { Write(Level::Info, m); }
-inline void Warn(std::string_view m) { Write(Level::Warn, m); }
-inline void Error(std::string_view m) { Write(Level::Error, m); }
+inline void Debug(std::string_view m) {
+    Write(Level::Debug, m);
+}
+inline void Info(std::string_view m) {
+    Write(Level::Info, m);
+}
+inline void Warn(std::string_view m) {
+    Write(Level::Warn, m);
+}
+inline void Error(std::string_view m) {
+    Write(Level::Error, m);
+}
 
 // Also writes to this file (appending); returns false if it cannot be opened.
 bool OpenFile(const std::string& path);

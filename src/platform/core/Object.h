@@ -4,12 +4,13 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace Platform {
 
 // Every scene object and component has one; Ref<T> reads it to tell a destroyed target from a live one.
 class Object {
-public:
+  public:
     Object() : alive_(std::make_shared<bool>(true)) {}
     virtual ~Object() { *alive_ = false; }
     Object(const Object&) = delete;
@@ -19,18 +20,24 @@ public:
     bool IsAlive() const { return *alive_; }
     const std::shared_ptr<bool>& LifeFlag() const { return alive_; }
 
-protected:
+  protected:
     void MarkDead() { *alive_ = false; }
 
-private:
+  private:
     std::shared_ptr<bool> alive_;
 };
+
+// The life flag Ref<T> watches; Transform.h adds the overload for transforms (they live as long as their
+// object).
+inline const std::shared_ptr<bool>& LifeFlagOf(const Object* o) {
+    return o->LifeFlag();
+}
 
 // A reference to a scene object or component that reads as empty once its target is destroyed,
 // the way scene references behave in a component engine. Cheap to copy; not thread-safe.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
@@ -39,7 +46,10 @@ public:
 
     void Reset(T* target = nullptr) {
         ptr_ = target;
-        alive_ = target ? static_cast<const Object*>(target)->LifeFlag() : nullptr;
+        if (target)
+            alive_ = LifeFlagOf(target);
+        else
+            alive_.reset();
     }
     T* Get() const { return (ptr_ && *alive_) ? ptr_ : nullptr; }
     explicit operator bool() const { return Get() != nullptr; }
@@ -55,7 +65,7 @@ public:
     T* RawUnchecked() const { return ptr_; }
     const std::shared_ptr<bool>& LifeUnchecked() const { return alive_; }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::shared_ptr<bool> alive_;
 };

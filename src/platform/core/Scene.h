@@ -9,8 +9,9 @@ namespace Platform {
 class GameObject;
 
 class Scene {
-public:
-    Scene(std::string name, std::string path, int handle) : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
+  public:
+    Scene(std::string name, std::string path, int handle)
+        : name_(std::move(name)), path_(std::move(path)), handle_(handle) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
@@ -21,7 +22,7 @@ public:
     void SetLoaded(bool v) { loaded_ = v; }
     const std::vector<GameObject*>& rootObjects() const { return roots_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Engine;

@@ -21,6 +21,10 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 }  // namespace
 
+const std::shared_ptr<bool>& LifeFlagOf(const Transform* t) {
+    return t->gameObject().LifeFlag();
+}
+
 Vector2 Transform::TransformPoint(Vector2 local) const {
     Vector2 p{local.x * localScale_.x, local.y * localScale_.y};
     p = Rotate(p, localRotation_);
@@ -32,7 +36,8 @@ Vector2 Transform::InverseTransformPoint(Vector2 world) const {
     Vector2 p = parent_ ? parent_->InverseTransformPoint(world) : world;
     p = {p.x - localPosition_.x, p.y - localPosition_.y};
     p = Rotate(p, -localRotation_);
-    return {localScale_.x != 0.0f ? p.x / localScale_.x : 0.0f, localScale_.y != 0.0f ? p.y / localScale_.y : 0.0f};
+    return {localScale_.x != 0.0f ? p.x / localScale_.x : 0.0f,
+            localScale_.y != 0.0f ? p.y / localScale_.y : 0.0f};
 }
 
 Vector2 Transform::TransformVector(Vector2 local) const {
@@ -55,7 +60,9 @@ void Transform::SetPosition(Vector3 world) {
     localPosition_ = {p.x, p.y, world.z - parent_->position().z};
 }
 
-float Transform::rotation() const { return parent_ ? parent_->rotation() + localRotation_ : localRotation_; }
+float Transform::rotation() const {
+    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(float worldDegrees) {
     localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about z and scale of a scene object, relative to its parent; world values are derived.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace Platform {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -50,7 +51,7 @@ public:
     int GetSiblingIndex() const;
     Transform* root();
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
@@ -62,5 +63,8 @@ private:
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
 };
+
+// Ref<Transform> watches the owning object's life flag.
+const std::shared_ptr<bool>& LifeFlagOf(const Transform* t);
 
 }  // namespace Platform
