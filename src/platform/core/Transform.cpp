@@ -52,6 +52,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 world) {
+    ++changeStamp_;
     if (!parent_) {
         localPosition_ = world;
         return;
@@ -65,6 +66,7 @@ float Transform::rotation() const {
 }
 
 void Transform::SetRotation(float worldDegrees) {
+    ++changeStamp_;
     localRotation_ = parent_ ? worldDegrees - parent_->rotation() : worldDegrees;
 }
 
@@ -78,6 +80,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (Transform* t = newParent; t; t = t->parent_)
         if (t == this) return;  // would make a cycle
+    ++changeStamp_;
 
     bool wasActive = owner_.activeInHierarchy();
     Vector3 worldPos = position();

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation about z and scale of a scene object, relative to its parent; world values are derived.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,11 +22,11 @@ class Transform {
 
     // Local values (relative to the parent; world values for a root).
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeStamp_; }
     float localRotation() const { return localRotation_; }  // degrees about z, counter-clockwise
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+    void SetLocalRotation(float degrees) { localRotation_ = degrees; ++changeStamp_; }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; ++changeStamp_; }
 
     // World values, through the parent chain.
     Vector3 position() const;
@@ -51,11 +52,16 @@ class Transform {
     int GetSiblingIndex() const;
     Transform* root();
 
+    // Grows with every change of any transform (local values or parent); caches such as the physics
+    // sync compare it to skip work when nothing moved.
+    static std::uint64_t changeStamp() { return changeStamp_; }
+
   private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
 
+    static inline std::uint64_t changeStamp_ = 0;
     GameObject& owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
