@@ -1,0 +1,36 @@
+#pragma once
+// The key-value preference store behind Platform::Prefs: integers, floats and texts by key.
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// Keys are case-sensitive. A key holds one value of one kind; reading it as another kind gives the
+// caller's default, and writing another kind replaces it. Setters return true once the value is
+// stored (for a file store: durable on disk); false means it is kept in memory only.
+class PrefStore {
+  public:
+    PrefStore() = default;
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+    virtual ~PrefStore() = default;
+
+    virtual int GetInt(std::string_view key, int def) const = 0;
+    virtual float GetFloat(std::string_view key, float def) const = 0;
+    virtual std::string GetString(std::string_view key, std::string_view def) const = 0;
+
+    virtual bool SetInt(std::string_view key, int value) = 0;
+    virtual bool SetFloat(std::string_view key, float value) = 0;
+    virtual bool SetString(std::string_view key, std::string_view value) = 0;
+
+    // True when the key holds a value of any kind.
+    virtual bool HasKey(std::string_view key) const = 0;
+    virtual bool DeleteKey(std::string_view key) = 0;
+    virtual bool DeleteAll() = 0;
+
+    // True when writes reach a file that outlives the process.
+    virtual bool Persistent() const { return false; }
+};
+
+}  // namespace Platform
