@@ -1,0 +1,72 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <ostream>
+
+#include "BuildInfo.h"
+
+namespace App {
+
+std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Options& options, std::ostream& out,
+                                    std::ostream& err) {
+    Options parsed;
+    CLI::App app{"longarm: stretch the thief's arm round the walls to the reward, and never touch a guard.",
+                 "longarm"};
+    app.set_version_flag("--version", std::string("longarm ") + LONGARM_VERSION,
+                         "Print the version and exit");
+    app.add_flag("--headless", parsed.headless,
+                 "Run without a window (software rendering, for tests and bots)");
+    app.add_option("--frames", parsed.frames, "Quit after N frames")
+        ->type_name("N")
+        ->check(CLI::Range(1LL, 1000000000LL));
+    app.add_option("--screenshot", parsed.screenshot,
+                   "Write the last frame as a PNG to FILE (works headless)")
+        ->type_name("FILE");
+    app.add_option("--data-dir", parsed.dataDir,
+                   "Keep preferences and the log in DIR (default: the per-user data folder)")
+        ->type_name("DIR");
+    app.add_option("--level", parsed.level, "Start at level N (not available yet)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 100000));
+    app.add_option("--scene", parsed.scene, "Open the scene FILE (not available yet)")->type_name("FILE");
+    app.add_option("--lang", parsed.lang, "Interface language, e.g. en, vi, ko (not available yet)")
+        ->type_name("CODE");
+    app.add_option("--record", parsed.record, "Record the input to FILE (not available yet)")
+        ->type_name("FILE");
+    app.add_option("--replay", parsed.replay, "Play back the input recorded in FILE (not available yet)")
+        ->type_name("FILE");
+
+    std::vector<std::string> rest;
+    for (size_t i = args.size(); i > 1; --i) rest.push_back(args[i - 1]);  // CLI11 takes them reversed
+    try {
+        app.parse(rest);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::string message = e.what();
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        while (!message.empty() && message.back() == ' ') message.pop_back();
+        err << "longarm: " << message << " (see --help)\n";
+        return 2;
+    }
+    options = parsed;
+    return std::nullopt;
+}
+
+std::vector<std::string> UnavailableOptions(const Options& options) {
+    std::vector<std::string> names;
+    if (options.level) names.push_back("--level");
+    if (!options.scene.empty()) names.push_back("--scene");
+    if (!options.lang.empty()) names.push_back("--lang");
+    if (!options.record.empty()) names.push_back("--record");
+    if (!options.replay.empty()) names.push_back("--replay");
+    return names;
+}
+
+}  // namespace App

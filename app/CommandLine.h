@@ -1,0 +1,31 @@
+#pragma once
+// The game program's options and their parser (--help, --version, --headless, --frames, ...).
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+struct Options {
+    bool headless = false;     // no window: dummy video driver and the software renderer
+    long long frames = 0;      // quit after this many frames; 0 runs until the window closes
+    std::string screenshot;    // PNG of the last frame, written after it is drawn
+    std::string dataDir;       // where preferences and the log live; empty: the platform's per-user folder
+    std::optional<int> level;  // level to start (not wired yet)
+    std::string scene;         // scene file to open instead of a level (not wired yet)
+    std::string lang;          // interface language code (not wired yet)
+    std::string record;        // file to record the input to (not wired yet)
+    std::string replay;        // recorded input to play back (not wired yet)
+};
+
+// Parses argv (argv[0] is the program). Returns std::nullopt when the game should run, otherwise the
+// exit code: 0 after --help or --version (printed to out), 2 after a one-line error printed to err.
+std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Options& options, std::ostream& out,
+                                    std::ostream& err);
+
+// The names of the given options that the program accepts but cannot act on yet ("--level", ...).
+std::vector<std::string> UnavailableOptions(const Options& options);
+
+}  // namespace App

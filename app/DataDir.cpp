@@ -1,0 +1,43 @@
+#include "DataDir.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace App {
+
+namespace fs = std::filesystem;
+
+bool PrepareDataDir(const std::string& requested, std::string& dir, std::string& error) {
+    std::string path = requested;
+    if (path.empty()) {
+        char* pref = SDL_GetPrefPath("longarm-studio", "longarm");
+        if (!pref) {
+            error = std::string("cannot find a per-user data folder: ") + SDL_GetError() +
+                    " (use --data-dir DIR)";
+            return false;
+        }
+        path = pref;
+        SDL_free(pref);
+    }
+    auto fail = [&](const std::string& why) {
+        error = "data folder '" + path + "' is not usable: " + why;
+        return false;
+    };
+    std::error_code ec;
+    fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found) {
+        if (!fs::create_directories(path, ec) && ec) return fail(ec.message());
+        status = fs::status(path, ec);
+    }
+    if (ec) return fail(ec.message());
+    if (status.type() != fs::file_type::directory) return fail("not a folder");
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return fail("not writable");
+    dir = path;
+    if (dir.back() != '/') dir += '/';
+    return true;
+}
+
+}  // namespace App

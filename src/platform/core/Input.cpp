@@ -1,0 +1,148 @@
+#include "platform/core/Input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace Platform {
+
+Input::Input() {
+    // One pointer path: touches arrive as mouse events; the mouse never fakes touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+void Input::SetArea(float width, float height) {
+    if (width > 0.0f && height > 0.0f) {
+        width_ = width;
+        height_ = height;
+    }
+}
+
+bool Input::InArea(Vector2 p) const {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < width_ && p.y < height_;
+}
+
+Vector2 Input::Clamp(Vector2 p) const {
+    return {std::clamp(p.x, 0.0f, width_), std::clamp(p.y, 0.0f, height_)};
+}
+
+void Input::Pointer(InputEventType type, Vector2 p) {
+    switch (type) {
+        case InputEventType::PointerDown:
+            if (held_ || paused_ || !InArea(p)) return;
+            held_ = true;
+            position_ = p;
+            Push(type, p);
+            return;
+        case InputEventType::PointerDrag:
+            if (!held_) return;
+            p = Clamp(p);
+            if (p == position_) return;
+            position_ = p;
+            Push(type, p);
+            return;
+        case InputEventType::PointerUp:
+            if (!held_) return;
+            held_ = false;
+            position_ = Clamp(p);
+            Push(type, position_);
+            return;
+        default:
+            return;
+    }
+}
+
+void Input::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    // A finger cannot stay down while the game is away.
+    if (paused && held_) Pointer(InputEventType::PointerUp, position_);
+    paused_ = paused;
+    InputEventType opposite = paused ? InputEventType::Resume : InputEventType::Pause;
+    if (pumping_ && queue_.size() > pumpStart_ && queue_.back().type == opposite) {
+        queue_.pop_back();  // the change was undone within the same batch of events
+        return;
+    }
+    Push(paused ? InputEventType::Pause : InputEventType::Resume);
+}
+
+void Input::InjectPointer(InputEventType type, Vector2 position) {
+    Pointer(type, position);
+}
+
+void Input::InjectPause(bool paused) {
+    SetPaused(paused);
+}
+
+void Input::Pump() {
+    pumping_ = true;
+    pumpStart_ = queue_.size();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+            case SDL_APP_TERMINATING:
+                Push(InputEventType::Quit);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(InputEventType::PointerDown,
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                Pointer(InputEventType::PointerDrag,
+                        {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    Pointer(InputEventType::PointerUp,
+                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_KEYDOWN: {
+                if (e.key.repeat) break;
+                SDL_Keycode key = e.key.keysym.sym;
+                if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
+                    e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+                    Push(InputEventType::Back);
+                } else if (key == SDLK_F11 ||
+                           ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                    Push(InputEventType::ToggleFullscreen);
+                }
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        SetPaused(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetPaused(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetPaused(false);
+                break;
+            default:
+                break;
+        }
+    }
+    pumping_ = false;
+}
+
+bool Input::Poll(InputEvent& event) {
+    if (queue_.empty()) return false;
+    event = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+}  // namespace Platform

@@ -1,0 +1,354 @@
+#include "platform/render/Display.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/render/backend/SdlAccess.h"
+
+namespace Platform {
+
+struct Display::Impl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    DisplaySettings settings;
+    bool videoStarted = false;
+    bool vsync = false;
+    bool fullscreen = false;
+    bool software = false;
+    std::vector<SDL_FRect> split;  // scratch for AlignForSoftware
+
+    void Fill(std::vector<SDL_FRect>& rects, Color color, float scale);
+    void AlignForSoftware(std::vector<SDL_FRect>& rects, float scale);
+};
+
+namespace {
+
+SDL_Color ToSdl(Color c) {
+    return Backend::ToSdlColor(c.r, c.g, c.b, c.a);
+}
+
+// Fits the requested portrait window into 80% of the usable screen height, keeping its shape.
+void FitToScreen(int& w, int& h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    int maxH = usable.h * 8 / 10;
+    if (h > maxH && maxH > 0) {
+        w = std::max(1, w * maxH / h);
+        h = maxH;
+    }
+}
+
+}  // namespace
+
+void Display::Impl::Fill(std::vector<SDL_FRect>& rects, Color color, float scale) {
+    if (rects.empty() || !renderer) return;
+    SDL_Color c = ToSdl(color);
+    // Opaque fills skip blending: the software renderer then fills rows instead of mixing every pixel.
+    bool opaque = c.a == 255;
+    if (opaque && software) AlignForSoftware(rects, scale);
+    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectsF(renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
+// SDL's software fill streams rows with SSE stores; a row that starts or ends off a 4-pixel column
+// is about ten times slower. So each opaque rectangle is cut into an aligned middle and slivers under
+// 4 pixels wide, covering exactly the pixels SDL would have filled: it truncates x*scale and
+// w*scale to whole pixels, so each cut is handed back as a pixel value plus a quarter, over the scale.
+void Display::Impl::AlignForSoftware(std::vector<SDL_FRect>& rects, float scale) {
+    if (scale <= 0.0f) return;
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    int barX = std::max(0, (outW - static_cast<int>(std::floor(settings.logicalWidth * scale))) / 2);
+    auto toLogical = [scale](int px) { return (static_cast<float>(px) + (px < 0 ? -0.25f : 0.25f)) / scale; };
+    split.clear();
+    for (const SDL_FRect& r : rects) {
+        int x0 = static_cast<int>(r.x * scale);
+        int x1 = x0 + std::max(static_cast<int>(r.w * scale), 1);
+        int a0 = ((x0 + barX + 3) & ~3) - barX;
+        int a1 = ((x1 + barX) & ~3) - barX;
+        if (a1 - a0 < 16) {
+            split.push_back(r);
+            continue;
+        }
+        if (a0 > x0) split.push_back({toLogical(x0), r.y, toLogical(a0 - x0), r.h});
+        split.push_back({toLogical(a0), r.y, toLogical(a1 - a0), r.h});
+        if (x1 > a1) split.push_back({toLogical(a1), r.y, toLogical(x1 - a1), r.h});
+    }
+    rects.swap(split);
+}
+
+SDL_Renderer* Backend::DisplayAccess::Renderer(const Display& d) {
+    return d.impl_->renderer;
+}
+SDL_Window* Backend::DisplayAccess::Window(const Display& d) {
+    return d.impl_->window;
+}
+
+Display::Display() : impl_(std::make_unique<Impl>()) {}
+Display::~Display() {
+    Close();
+}
+
+bool Display::Open(const DisplaySettings& settings, std::string& error) {
+    Close();
+    Impl& m = *impl_;
+    m.settings = settings;
+    if (settings.windowWidth <= 0 || settings.windowHeight <= 0 || settings.logicalWidth <= 0 ||
+        settings.logicalHeight <= 0) {
+        error = "display: window and logical sizes must be positive";
+        return false;
+    }
+    if (settings.headless) {
+        // Headless always means the dummy driver and a software canvas, whatever the environment says;
+        // GL on the offscreen driver would cost tens of milliseconds and megabytes for nothing.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Queue draw calls until Present or a read-back (naming a render driver would turn batching off).
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("display: cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    m.videoStarted = true;
+
+    int w = settings.windowWidth, h = settings.windowHeight;
+    Uint32 flags = 0;
+    if (!settings.headless) {
+        FitToScreen(w, h);
+        flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    }
+    m.window =
+        SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!m.window) {
+        error = std::string("display: cannot open a window: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    if (settings.headless) {
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    } else {
+        SDL_SetWindowMinimumSize(m.window, std::max(1, w / 2), std::max(1, h / 2));
+        m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!m.renderer) {
+            Log::Warn(std::string("display: no accelerated renderer (") + SDL_GetError() +
+                      "), using software");
+            m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (!m.renderer) {
+        error = std::string("display: cannot create a renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(m.renderer, settings.logicalWidth, settings.logicalHeight);
+    SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
+        m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    PixelSize out = OutputSize();
+    Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +
+               std::to_string(out.height) + " pixels" + (m.vsync ? ", vsync" : ""));
+    return true;
+}
+
+void Display::Close() {
+    Impl& m = *impl_;
+    if (m.renderer) SDL_DestroyRenderer(m.renderer);
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.renderer = nullptr;
+    m.window = nullptr;
+    if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m.videoStarted = false;
+    m.vsync = false;
+    m.software = false;
+    m.fullscreen = false;
+}
+
+bool Display::IsOpen() const {
+    return impl_->renderer != nullptr;
+}
+bool Display::Headless() const {
+    return impl_->settings.headless;
+}
+bool Display::VSync() const {
+    return impl_->vsync;
+}
+
+std::string Display::RendererName() const {
+    SDL_RendererInfo info;
+    if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "";
+    return info.name;
+}
+
+PixelSize Display::OutputSize() const {
+    PixelSize s;
+    if (impl_->renderer) SDL_GetRendererOutputSize(impl_->renderer, &s.width, &s.height);
+    return s;
+}
+
+PixelSize Display::LogicalSize() const {
+    return {impl_->settings.logicalWidth, impl_->settings.logicalHeight};
+}
+
+float Display::Scale() const {
+    PixelSize out = OutputSize();
+    const DisplaySettings& s = impl_->settings;
+    if (out.width <= 0 || out.height <= 0) return 1.0f;
+    return std::min(static_cast<float>(out.width) / static_cast<float>(s.logicalWidth),
+                    static_cast<float>(out.height) / static_cast<float>(s.logicalHeight));
+}
+
+void Display::Clear(Color color) {
+    SDL_Renderer* r = impl_->renderer;
+    if (!r) return;
+    SDL_Color c = ToSdl(color);
+    PixelSize out = OutputSize();
+    float scale = Scale();
+    bool bars = std::fabs(static_cast<float>(impl_->settings.logicalWidth) * scale -
+                          static_cast<float>(out.width)) >= 0.5f ||
+                std::fabs(static_cast<float>(impl_->settings.logicalHeight) * scale -
+                          static_cast<float>(out.height)) >= 0.5f;
+    if (!bars && c.a == 255) {
+        SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
+        SDL_RenderClear(r);
+        return;
+    }
+    // The letterbox bars stay black whatever the game's colour.
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+    FillRect({0.0f, 0.0f, static_cast<float>(impl_->settings.logicalWidth),
+              static_cast<float>(impl_->settings.logicalHeight)},
+             color);
+}
+
+void Display::FillRect(const Rect& rect, Color color) {
+    FillRects(&rect, 1, color);
+}
+
+void Display::FillVerticalGradient(const Rect& rect, Color top, Color bottom) {
+    if (!impl_->renderer || rect.h <= 0.0f) return;
+    // Bands one output pixel high: plain rectangle fills, which every renderer (software too) does fast.
+    float band = 1.0f / Scale();
+    int bands = std::max(1, static_cast<int>(std::ceil(rect.h / band)));
+    for (int i = 0; i < bands; ++i) {
+        float y0 = rect.y + rect.h * static_cast<float>(i) / bands;
+        float y1 = rect.y + rect.h * static_cast<float>(i + 1) / bands;
+        float t = (static_cast<float>(i) + 0.5f) / bands;
+        Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
+                top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
+        FillRect({rect.x, y0, rect.w, y1 - y0}, c);
+    }
+}
+
+void Display::FillRects(const Rect* rects, int count, Color color) {
+    if (!impl_->renderer || !rects || count <= 0) return;
+    std::vector<SDL_FRect> sdl(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) sdl[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
+    impl_->Fill(sdl, color, Scale());
+}
+
+void Display::FillRing(Vector2 centre, float inner, float outer, Color color) {
+    if (!impl_->renderer || outer <= 0.0f || outer <= inner) return;
+    // One span (or two, either side of the hole) per output pixel row: rectangle fills are what the
+    // software renderer does fast, unlike triangles.
+    float row = 1.0f / Scale();
+    std::vector<SDL_FRect> spans;
+    spans.reserve(static_cast<size_t>(4.0f * outer / row) + 4);
+    for (float y = centre.y - outer; y < centre.y + outer; y += row) {
+        float dy = std::fabs(y + row * 0.5f - centre.y);
+        if (dy >= outer) continue;
+        float xo = std::sqrt(outer * outer - dy * dy);
+        float xi = dy < inner ? std::sqrt(inner * inner - dy * dy) : 0.0f;
+        if (xi <= 0.0f) {
+            spans.push_back({centre.x - xo, y, 2.0f * xo, row});
+        } else {
+            spans.push_back({centre.x - xo, y, xo - xi, row});
+            spans.push_back({centre.x + xi, y, xo - xi, row});
+        }
+    }
+    impl_->Fill(spans, color, Scale());
+}
+
+void Display::FillCircle(Vector2 centre, float radius, Color color, float feather) {
+    if (!impl_->renderer || radius <= 0.0f) return;
+    feather = std::clamp(feather, 0.0f, radius);
+    float solid = radius - feather;
+    if (solid > 0.0f) FillRing(centre, 0.0f, solid, color);
+    if (feather <= 0.0f) return;
+    // The soft edge: rings of falling opacity, about two output pixels wide each (at most 16).
+    int steps = std::clamp(static_cast<int>(feather * Scale() / 2.0f), 1, 16);
+    for (int i = 0; i < steps; ++i) {
+        float r0 = solid + feather * static_cast<float>(i) / steps;
+        float r1 = solid + feather * static_cast<float>(i + 1) / steps;
+        Color c = color;
+        c.a = color.a * (1.0f - (static_cast<float>(i) + 0.5f) / steps);
+        FillRing(centre, r0, r1, c);
+    }
+}
+
+void Display::Present() {
+    if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool Display::SaveScreenshot(const std::string& path, std::string& error) {
+    Impl& m = *impl_;
+    if (!m.renderer) {
+        error = "screenshot: the display is not open";
+        return false;
+    }
+    if (path.empty()) {
+        error = "screenshot: no file name";
+        return false;
+    }
+    // Read the whole output, bars included: lift the logical size for the read, then put it back.
+    SDL_RenderSetLogicalSize(m.renderer, 0, 0);
+    PixelSize out = OutputSize();
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 24, SDL_PIXELFORMAT_RGB24);
+    bool ok = shot && SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
+                                           shot->pitch) == 0;
+    SDL_RenderSetLogicalSize(m.renderer, m.settings.logicalWidth, m.settings.logicalHeight);
+    if (!ok) {
+        error = std::string("screenshot: cannot read the frame: ") + SDL_GetError();
+        SDL_FreeSurface(shot);
+        return false;
+    }
+    // Written next to the target and renamed, so a reader never sees half a file.
+    std::string temp = path + ".part";
+    ok = IMG_SavePNG(shot, temp.c_str()) == 0;
+    SDL_FreeSurface(shot);
+    if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = "screenshot: cannot write '" + path + "'" + (ok ? "" : std::string(": ") + SDL_GetError());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+void Display::ToggleFullscreen() {
+    Impl& m = *impl_;
+    if (!m.window || m.settings.headless) return;
+    Uint32 mode = m.fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(m.window, mode) == 0) {
+        m.fullscreen = !m.fullscreen;
+    } else {
+        Log::Warn(std::string("display: cannot switch full screen: ") + SDL_GetError());
+    }
+}
+
+bool Display::Fullscreen() const {
+    return impl_->fullscreen;
+}
+
+}  // namespace Platform

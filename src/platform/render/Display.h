@@ -1,0 +1,84 @@
+#pragma once
+// The game's window and renderer, or a headless software canvas: portrait logical layout, letterboxing,
+// screenshots.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/Vector.h"
+
+namespace Platform {
+
+namespace Backend {
+struct DisplayAccess;
+}
+
+struct DisplaySettings {
+    bool headless = false;  // no window: SDL's dummy video driver and the software renderer, never GL
+    int windowWidth = 540;  // window points (headless: canvas pixels); shrunk to fit the screen
+    int windowHeight = 960;
+    int logicalWidth = 1080;  // layout units the game draws in, letterboxed into the window
+    int logicalHeight = 1920;
+    std::string title = "longarm";
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    constexpr bool operator==(const PixelSize&) const = default;
+};
+
+// A rectangle in logical units, origin top-left, y down.
+struct Rect {
+    float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+};
+
+class Display {
+  public:
+    Display();
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Starts SDL video and events and opens the window and renderer; false with error set on failure.
+    bool Open(const DisplaySettings& settings, std::string& error);
+    // Closes the window and SDL's video subsystem; safe to call twice.
+    void Close();
+    bool IsOpen() const;
+    bool Headless() const;
+    // True when Present waits for the screen's refresh.
+    bool VSync() const;
+    // Name of the SDL render driver in use ("software", "opengl", ...), empty when closed.
+    std::string RendererName() const;
+
+    // Pixels the renderer draws (differs from the window size on hi-DPI screens).
+    PixelSize OutputSize() const;
+    PixelSize LogicalSize() const;
+    // Output pixels per logical unit (the letterbox scale).
+    float Scale() const;
+
+    void Clear(Color color);
+    void FillRect(const Rect& rect, Color color);
+    // Many rectangles of one colour in one call.
+    void FillRects(const Rect* rects, int count, Color color);
+    void FillVerticalGradient(const Rect& rect, Color top, Color bottom);
+    // The area between two circles (inner 0 gives a disc), drawn as one span per output pixel row.
+    void FillRing(Vector2 centre, float inner, float outer, Color color);
+    // A filled disc; the edge fades out over `feather` logical units (0 = hard edge).
+    void FillCircle(Vector2 centre, float radius, Color color, float feather = 0.0f);
+    void Present();
+
+    // Writes the frame drawn so far (before Present) as a PNG of OutputSize(); false with error set on
+    // failure.
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    // Switches between the window and desktop full screen (no effect headless).
+    void ToggleFullscreen();
+    bool Fullscreen() const;
+
+  private:
+    friend struct Backend::DisplayAccess;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform

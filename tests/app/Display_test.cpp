@@ -1,0 +1,170 @@
+// The headless display: software canvas, logical letterboxing, exact fills and screenshots.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/render/Display.h"
+#include "platform/render/backend/SdlAccess.h"
+
+namespace fs = std::filesystem;
+using Platform::Color;
+using Platform::Display;
+using Platform::DisplaySettings;
+
+namespace {
+
+DisplaySettings Headless(int w = 540, int h = 960) {
+    DisplaySettings s;
+    s.headless = true;
+    s.windowWidth = w;
+    s.windowHeight = h;
+    return s;
+}
+
+// The frame drawn so far, as RGBA bytes of the whole output.
+std::vector<Uint8> ReadBack(Display& d) {
+    SDL_Renderer* r = Platform::Backend::DisplayAccess::Renderer(d);
+    Platform::PixelSize out = d.OutputSize();
+    std::vector<Uint8> px(static_cast<size_t>(out.width) * out.height * 4);
+    SDL_RenderSetLogicalSize(r, 0, 0);
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), out.width * 4), 0);
+    SDL_RenderSetLogicalSize(r, d.LogicalSize().width, d.LogicalSize().height);
+    return px;
+}
+
+TEST(Display, HeadlessIsASoftwareCanvasWithThePortraitLayout) {
+    Display d;
+    std::string error;
+    ASSERT_TRUE(d.Open(Headless(), error)) << error;
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_TRUE(d.Headless());
+    EXPECT_EQ(d.RendererName(), "software");
+    EXPECT_EQ(d.OutputSize(), (Platform::PixelSize{540, 960}));
+    EXPECT_EQ(d.LogicalSize(), (Platform::PixelSize{1080, 1920}));
+    EXPECT_FLOAT_EQ(d.Scale(), 0.5f);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+    d.ToggleFullscreen();  // no effect headless
+    EXPECT_FALSE(d.Fullscreen());
+    d.Close();
+    d.Close();
+    EXPECT_FALSE(d.IsOpen());
+    EXPECT_EQ(d.OutputSize(), (Platform::PixelSize{0, 0}));
+}
+
+TEST(Display, HeadlessIgnoresTheVideoDriverInTheEnvironment) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    Display d;
+    std::string error;
+    bool opened = d.Open(Headless(), error);
+    if (old)
+        ::setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        ::unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(opened) << error;
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "dummy");
+}
+
+TEST(Display, WiderWindowLetterboxesWithBlackBars) {
+    Display d;
+    std::string error;
+    ASSERT_TRUE(d.Open(Headless(600, 960), error)) << error;
+    d.Clear({1, 0, 0, 1});
+    std::vector<Uint8> px = ReadBack(d);
+    auto red = [&](int x, int y) { return px[(static_cast<size_t>(y) * 600 + x) * 4]; };
+    EXPECT_EQ(red(10, 480), 0);
+    EXPECT_EQ(red(300, 480), 255);
+    EXPECT_EQ(red(589, 480), 0);
+    EXPECT_EQ(red(31, 0), 255);
+}
+
+// Opaque fills are cut into aligned pieces for the software renderer; they must cover exactly the
+// pixels that SDL's own (blended) fill of the same rectangle covers.
+TEST(Display, OpaqueFillsCoverTheSamePixelsAsSdl) {
+    struct Case {
+        Platform::Rect rect;
+    };
+    const Case cases[] = {
+        {{3.0f, 10.0f, 101.0f, 40.0f}},    {{-21.3f, 60.0f, 190.7f, 30.0f}},  {{17.9f, 100.0f, 33.3f, 20.0f}},
+        {{0.0f, 130.0f, 1080.0f, 12.0f}},  {{1001.0f, 150.0f, 200.0f, 9.0f}}, {{500.5f, 170.0f, 0.6f, 9.0f}},
+        {{251.0f, 190.0f, 517.0f, 33.0f}},
+    };
+    Display d;
+    std::string error;
+    ASSERT_TRUE(d.Open(Headless(), error)) << error;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rect.x) + " " + std::to_string(c.rect.w));
+        d.Clear({0, 0, 0, 1});
+        d.FillRect(c.rect, {1, 1, 1, 1});
+        std::vector<Uint8> opaque = ReadBack(d);
+        d.Clear({0, 0, 0, 1});
+        d.FillRect(c.rect, {1, 1, 1, 254.0f / 255.0f});
+        std::vector<Uint8> blended = ReadBack(d);
+        int lit = 0, differ = 0;
+        for (size_t i = 0; i < opaque.size(); i += 4) {
+            bool a = opaque[i] > 128, b = blended[i] > 128;
+            lit += a;
+            differ += a != b;
+        }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(differ, 0);
+    }
+}
+
+TEST(Display, ScreenshotIsAPngOfTheWholeOutput) {
+    fs::path dir = fs::temp_directory_path() / ("longarm-display-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    Display d;
+    std::string error;
+    ASSERT_TRUE(d.Open(Headless(600, 960), error)) << error;
+    d.Clear({0, 0, 1, 1});
+    d.FillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // top-left quarter of the layout
+    ASSERT_TRUE(d.SaveScreenshot((dir / "s.png").string(), error)) << error;
+    SDL_Surface* loaded = IMG_Load((dir / "s.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 600);
+    EXPECT_EQ(s->h, 960);
+    auto at = [&](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], 255};
+    };
+    EXPECT_EQ(at(5, 5).b + at(5, 5).g + at(5, 5).r, 0);  // bar
+    EXPECT_EQ(at(100, 100).g, 255);                      // the green quarter
+    EXPECT_EQ(at(400, 700).b, 255);                      // the blue rest
+    SDL_FreeSurface(s);
+
+    // Drawing still works at the logical size after a screenshot.
+    d.Clear({0, 0, 0, 1});
+    d.FillRect({540, 960, 540, 960}, {1, 1, 1, 1});
+    std::vector<Uint8> px = ReadBack(d);
+    EXPECT_EQ(px[(static_cast<size_t>(700) * 600 + 400) * 4], 255);
+    EXPECT_EQ(px[(static_cast<size_t>(100) * 600 + 100) * 4], 0);
+
+    EXPECT_FALSE(d.SaveScreenshot((dir / "missing/s.png").string(), error));
+    EXPECT_NE(error.find("missing/s.png"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    d.Close();
+    EXPECT_FALSE(d.SaveScreenshot((dir / "t.png").string(), error));
+    fs::remove_all(dir);
+}
+
+TEST(Display, RejectsSizesBelowOne) {
+    Display d;
+    std::string error;
+    DisplaySettings s = Headless(0, 960);
+    EXPECT_FALSE(d.Open(s, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(d.IsOpen());
+}
+
+}  // namespace

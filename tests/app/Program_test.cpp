@@ -1,0 +1,165 @@
+// The built game program, run headless in a temporary folder: exit codes, screenshot, data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class Program : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("longarm-app-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the game with these arguments (quoted by the caller where needed) from the temp folder.
+    Result Run(const std::string& args, const std::string& env = "") {
+        std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" LONGARM_BINARY_DIR "/longarm' " +
+                          args + " >out.txt 2>err.txt </dev/null";
+        int status = std::system(cmd.c_str());
+        Result r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = ReadFile(dir_ / "out.txt");
+        r.err = ReadFile(dir_ / "err.txt");
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+int Lines(const std::string& s) {
+    return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+}
+
+TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
+    Result r = Run("--headless --frames 3 --screenshot shot.png --data-dir data");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string png = ReadFile(dir_ / "shot.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 540u);
+    EXPECT_EQ(be32(20), 960u);
+    EXPECT_FALSE(fs::exists(dir_ / "shot.png.part"));
+
+    // The frame shows the title: golden pixels across the middle of the upper half, a dark sky above.
+    SDL_Surface* loaded = IMG_Load((dir_ / "shot.png").c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    auto pixel = [&](int x, int y) {
+        const Uint8* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    };
+    int gold = 0;
+    for (int y = 320; y < 440; ++y)
+        for (int x = 0; x < 540; ++x) {
+            SDL_Color c = pixel(x, y);
+            if (c.r > 200 && c.g > 150 && c.b < 120) ++gold;
+        }
+    EXPECT_GT(gold, 2000);
+    SDL_Color sky = pixel(270, 5);
+    EXPECT_LT(sky.r + sky.g + sky.b, 150);
+    SDL_FreeSurface(shot);
+
+    // The log went to the data folder.
+    EXPECT_NE(ReadFile(dir_ / "data/longarm.log").find("longarm "), std::string::npos);
+}
+
+TEST_F(Program, UnusableDataFolderIsAOneLineErrorAndExitOne) {
+    std::ofstream(dir_ / "taken") << "keep me";
+    for (const std::string& bad : {std::string("taken"), std::string("taken/sub")}) {
+        SCOPED_TRACE(bad);
+        Result r = Run("--headless --frames 1 --data-dir '" + bad + "'");
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find("'" + bad + "'"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFile(dir_ / "taken"), "keep me");
+}
+
+TEST_F(Program, MissingDataFolderIsCreated) {
+    Result r = Run("--headless --frames 1 --data-dir a/b/c");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "a/b/c/longarm.log"));
+}
+
+TEST_F(Program, DefaultDataFolderIsThePerUserFolder) {
+    Result r = Run("--headless --frames 1", "XDG_DATA_HOME='" + (dir_ / "xdg").string() + "'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "xdg/longarm-studio/longarm/longarm.log"));
+}
+
+TEST_F(Program, UsageErrorsExitTwoWithOneLine) {
+    struct Case {
+        std::string args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"--bogus", "--bogus"},
+        {"--frames -1", "--frames"},
+        {"--level 3", "--level is not available yet"},
+        {"--replay r.txt", "--replay is not available yet"},
+        {"--lang vi --headless", "--lang is not available yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        Result r = Run(c.args + " --data-dir data");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    // Refused before anything is stored.
+    EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(Program, HelpAndVersionPrintToStdoutAndExitZero) {
+    Result help = Run("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--screenshot"), std::string::npos);
+    EXPECT_TRUE(help.err.empty());
+    Result version = Run("--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out.rfind("longarm ", 0), 0u);
+}
+
+TEST_F(Program, ScreenshotThatCannotBeWrittenFailsWithExitOne) {
+    Result r = Run("--headless --frames 1 --data-dir data --screenshot no/such/dir/shot.png");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("no/such/dir/shot.png"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+}  // namespace

@@ -1,0 +1,6 @@
+# The app tests also parse command lines (app/CommandLine.cpp), push SDL events, read PNGs back,
+# and run the built game program.
+target_sources(test_app PRIVATE ${CMAKE_SOURCE_DIR}/app/CommandLine.cpp)
+target_include_directories(test_app PRIVATE ${CMAKE_SOURCE_DIR}/app)
+target_link_libraries(test_app PRIVATE CLI11::CLI11 SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
+add_dependencies(test_app longarm)
