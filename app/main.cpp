@@ -11,8 +11,10 @@
 #include "CommandLine.h"
 #include "DataDir.h"
 #include "TitleScreen.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/render/Display.h"
 
 namespace Game {
@@ -23,18 +25,6 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;  // seconds per headless frame
 constexpr double kLongestFrame = 0.25;     // a stall (debugger, drag of the window) counts as this much
-
-// Game and real seconds since start; game time stands still while the application is paused.
-struct Clock {
-    double real = 0.0;
-    double game = 0.0;
-};
-
-// Advances the game by one frame. This is where the engine core's frame goes.
-void StepGame(Clock& clock, double realDelta, bool paused) {
-    clock.real += realDelta;
-    if (!paused) clock.game += realDelta;
-}
 
 int RunGame(const App::Options& options) {
     Platform::Input input;  // sets SDL's pointer hints before video starts
@@ -55,8 +45,10 @@ int RunGame(const App::Options& options) {
         return 1;
     }
 
+    // Headless runs are deterministic: every frame is exactly one fixed step, and nothing ever sleeps.
+    Platform::Time::fixedStep = options.headless ? kFixedStep : 0.0;
+    Platform::Engine& engine = Platform::Engine::Instance();
     int exitCode = 0;
-    Clock clock;
     long long frame = 0;
     bool running = true;
     auto last = std::chrono::steady_clock::now();
@@ -85,9 +77,10 @@ int RunGame(const App::Options& options) {
         double realDelta = options.headless ? kFixedStep : std::chrono::duration<double>(now - last).count();
         if (realDelta > kLongestFrame) realDelta = kLongestFrame;
         last = now;
-        StepGame(clock, realDelta, input.Paused());
+        display.SyncScreen();
+        engine.Frame(realDelta);  // game time stands still while the application is paused
 
-        title.Draw(display, clock.game);
+        title.Draw(display, Platform::Time::time);
         ++frame;
         if (options.frames > 0 && frame >= options.frames) running = false;
         if (!running && !options.screenshot.empty() && !display.SaveScreenshot(options.screenshot, error)) {
@@ -102,6 +95,7 @@ int RunGame(const App::Options& options) {
             if (!display.VSync() || input.Paused()) std::this_thread::sleep_until(frameEnd);
         }
     }
+    engine.Reset();
     title.Unload();
     display.Close();
     return exitCode;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/backend/SdlAccess.h"
 
 namespace Platform {
@@ -21,6 +22,7 @@ struct Display::Impl {
     bool vsync = false;
     bool fullscreen = false;
     bool software = false;
+    float dpi = 0.0f;              // of the window's screen, 0 when unknown
     std::vector<SDL_FRect> split;  // scratch for AlignForSoftware
 
     void Fill(std::vector<SDL_FRect>& rects, Color color, float scale);
@@ -157,6 +159,9 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
         m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         m.software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+    float ddpi = 0.0f;
+    m.dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0.0f;
+    SyncScreen();
     PixelSize out = OutputSize();
     Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +
                std::to_string(out.height) + " pixels" + (m.vsync ? ", vsync" : ""));
@@ -200,6 +205,14 @@ PixelSize Display::OutputSize() const {
 
 PixelSize Display::LogicalSize() const {
     return {impl_->settings.logicalWidth, impl_->settings.logicalHeight};
+}
+
+void Display::SyncScreen() const {
+    PixelSize out = OutputSize();
+    if (out.width <= 0 || out.height <= 0) return;
+    Screen::width = out.width;
+    Screen::height = out.height;
+    Screen::dpi = impl_->dpi;
 }
 
 float Display::Scale() const {

@@ -56,6 +56,9 @@ class Display {
     PixelSize LogicalSize() const;
     // Output pixels per logical unit (the letterbox scale).
     float Scale() const;
+    // Copies the output size (and the screen's density) into Platform::Screen; Open does it too, the
+    // frame loop calls it each frame so a resized window is seen.
+    void SyncScreen() const;
 
     void Clear(Color color);
     void FillRect(const Rect& rect, Color color);
