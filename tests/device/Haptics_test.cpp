@@ -1,0 +1,18 @@
+// Haptic pulses count while vibration is on and are dropped while it is off.
+#include <gtest/gtest.h>
+
+#include "platform/device/Haptics.h"
+
+using Platform::Haptics;
+
+TEST(Haptics, PulsesOnlyWhileEnabled) {
+    Haptics::SetEnabled(true);
+    int before = Haptics::PlayedCount();
+    Haptics::Play(Haptics::Kind::Success);
+    EXPECT_EQ(Haptics::PlayedCount(), before + 1);
+    Haptics::SetEnabled(false);
+    Haptics::Play(Haptics::Kind::Success);
+    EXPECT_EQ(Haptics::PlayedCount(), before + 1);
+    Haptics::SetEnabled(true);
+    EXPECT_STREQ(Haptics::KindName(Haptics::Kind::Success), "success");
+}
