@@ -7,6 +7,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/render/Camera.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/Tween.h"
 
@@ -223,4 +227,28 @@ TEST_F(TweenTest, ZeroDurationCompletesOnItsFirstStep) {
     Frame();
     EXPECT_FLOAT_EQ(X(), 9.0f);
     EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, UserInterfaceAndCameraTargets) {
+    auto* camera = object->AddComponent<Camera>();
+    camera->orthographicSize = 5.0f;
+    GameObject* ui = GameObject::Create("ui");
+    auto* image = ui->AddComponent<Image>();
+    auto* group = ui->AddComponent<CanvasGroup>();
+    auto* rect = ui->GetComponent<RectTransform>();
+    image->fillAmount = 0.0f;
+    Tween::OrthoSize(*camera, 8.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::Fill(*image, 1.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::Fade(*image, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tween::Fade(*group, 0.5f, 1.0f).SetEase(Ease::Linear);
+    Tween::AnchorPos(*rect, {0.0f, 228.0f}, 1.0f).SetEase(Ease::Linear);
+    Frame(0.5);
+    EXPECT_FLOAT_EQ(camera->orthographicSize, 6.5f);
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+    EXPECT_FLOAT_EQ(image->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.75f);
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 114.0f);
+    GameObject::Destroy(image);  // the image's two tweens go with it; the others run on
+    Frame(0.25);
+    EXPECT_EQ(Tween::ActiveCount(), 3);
 }

@@ -12,6 +12,11 @@ namespace Platform {
 class Object;
 class Transform;
 class SpriteRenderer;
+class Camera;
+class Graphic;
+class Image;
+class CanvasGroup;
+class RectTransform;
 
 enum class LoopType {
     Restart = 0,  // every cycle runs from the start value to the end value
@@ -55,6 +60,14 @@ class Tween {
     // Fades the sprite's colour alpha / changes its whole colour.
     static Tween Fade(SpriteRenderer& sprite, float alpha, float duration);
     static Tween ColorTo(SpriteRenderer& sprite, Color to, float duration);
+    // User interface: a graphic's colour alpha, an image's fill amount, a group's alpha, an anchored
+    // position.
+    static Tween Fade(Graphic& graphic, float alpha, float duration);
+    static Tween Fill(Image& image, float amount, float duration);
+    static Tween Fade(CanvasGroup& group, float alpha, float duration);
+    static Tween AnchorPos(RectTransform& rect, Vector2 to, float duration);
+    // The camera's orthographic size (half the view height, world units).
+    static Tween OrthoSize(Camera& camera, float size, float duration);
     // Any value through a getter and a setter. `target`, when given, ties the tween's life to that object.
     static Tween To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
                     Object* target = nullptr);

@@ -1,0 +1,232 @@
+#include "platform/gui/EventSystem.h"
+
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/DragHandler.h"
+#include "platform/gui/Graphic.h"
+#include "platform/gui/PointerHandler.h"
+#if __has_include("platform/physics/Collider2D.h")  // TEMP until physics lands
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+#define HAVE_PHYSICS 1
+#endif
+#include "platform/render/Camera.h"
+
+namespace Platform {
+namespace {
+
+// After Update and routines, before tweens: a press held still still gets its per-frame drag.
+constexpr int kHeldPointerHookOrder = 10;
+
+// The nearest enabled component of type T from `object` up, as the component and as T.
+template <class T>
+Component* FindHandler(GameObject* object) {
+    for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (!c->destroyPending() && c->isActiveAndEnabled() && dynamic_cast<T*>(c.get())) return c.get();
+    return nullptr;
+}
+
+template <class T>
+T* As(const Ref<Component>& r) {
+    return r ? dynamic_cast<T*>(r.Get()) : nullptr;
+}
+
+GameObject* ColliderObjectAt(Vector2 world) {
+#ifdef HAVE_PHYSICS
+    Collider2D* hit = Physics2D::OverlapPoint(world);
+    return hit ? &hit->gameObject() : nullptr;
+#else
+    (void)world;
+    return nullptr;
+#endif
+}
+
+// Every enabled component of the object, copied first (a handler may add or remove components).
+template <class Fn>
+void SendToComponents(GameObject* object, Fn fn) {
+    if (!object) return;
+    std::vector<Ref<Component>> list;
+    for (auto& c : object->components()) list.emplace_back(c.get());
+    for (auto& r : list)
+        if (Component* c = r.Get(); c && !c->destroyPending() && c->isActiveAndEnabled()) fn(*c);
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Instance() {
+    static EventSystem system;
+    return system;
+}
+
+EventSystem::EventSystem() {
+    Engine::Instance().AddFrameHook([this] { HeldStill(); }, kHeldPointerHookOrder);
+}
+
+void EventSystem::SetInputArea(float width, float height) {
+    areaWidth_ = width > 0.0f ? width : 0.0f;
+    areaHeight_ = height > 0.0f ? height : 0.0f;
+}
+
+Vector2 EventSystem::ToScreen(Vector2 logical) const {
+    float sw = static_cast<float>(Screen::width), sh = static_cast<float>(Screen::height);
+    float aw = areaWidth_ > 0.0f ? areaWidth_ : sw;
+    float ah = areaHeight_ > 0.0f ? areaHeight_ : sh;
+    return {logical.x * sw / aw, (ah - logical.y) * sh / ah};
+}
+
+Graphic* EventSystem::RaycastUI(Vector2 screen) {
+    std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
+    std::vector<Canvas::Element> elements;
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        (*c)->Layout();
+        elements.clear();
+        (*c)->Collect(elements);
+        for (auto e = elements.rbegin(); e != elements.rend(); ++e)
+            if (e->blocksRaycasts && e->graphic->raycastTarget && e->graphic->HitTest(screen))
+                return e->graphic;
+    }
+    return nullptr;
+}
+
+GameObject* EventSystem::pressedObject() const {
+    return route_ == Route::None ? nullptr : target_.Get();
+}
+
+PointerEvent EventSystem::MakeEvent(Vector2 screen) {
+    PointerEvent e;
+    e.position = screen;
+    e.delta = route_ == Route::None ? Vector2{} : screen - lastScreen_;
+    e.pressPosition = route_ == Route::None ? screen : pressScreen_;
+    Camera* cam = Camera::main();
+    e.worldPosition = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f}).XY() : screen;
+    return e;
+}
+
+void EventSystem::PointerDown(Vector2 logical, int pointerId) {
+    if (blocked_ || route_ != Route::None || pointerId != 0) return;
+    float aw = areaWidth_ > 0.0f ? areaWidth_ : static_cast<float>(Screen::width);
+    float ah = areaHeight_ > 0.0f ? areaHeight_ : static_cast<float>(Screen::height);
+    if (!(logical.x >= 0.0f && logical.y >= 0.0f && logical.x <= aw && logical.y <= ah)) return;  // bars, NaN
+    Vector2 screen = ToScreen(logical);
+    PointerEvent e = MakeEvent(screen);
+    pressScreen_ = lastScreen_ = screen;
+    dragging_ = false;
+    movedThisFrame_ = true;
+
+    if (Graphic* hit = RaycastUI(screen)) {
+        route_ = Route::UI;
+        press_.Reset(FindHandler<PointerHandler>(&hit->gameObject()));
+        drag_.Reset(FindHandler<DragHandler>(&hit->gameObject()));
+        target_.Reset(press_ ? &press_->gameObject() : &hit->gameObject());
+        over_ = true;
+        if (PointerHandler* h = As<PointerHandler>(press_)) h->OnPress(e);
+        return;
+    }
+    GameObject* object = ColliderObjectAt(e.worldPosition);
+    if (!object) return;
+    route_ = Route::World;
+    target_.Reset(object);
+    SendToComponents(object, [&](Component& c) { c.OnPointerDown(e); });
+}
+
+void EventSystem::PointerMove(Vector2 logical, int pointerId) {
+    if (route_ == Route::None || pointerId != 0) return;
+    Vector2 screen = ToScreen(logical);
+    PointerEvent e = MakeEvent(screen);
+    lastScreen_ = screen;
+    movedThisFrame_ = true;
+    if (route_ == Route::World) {
+        SendToComponents(target_.Get(), [&](Component& c) { c.OnPointerDrag(e); });
+        return;
+    }
+    PointerHandler* h = As<PointerHandler>(press_);
+    if (h) {
+        Graphic* hit = RaycastUI(screen);
+        bool over = hit && FindHandler<PointerHandler>(&hit->gameObject()) == press_.Get();
+        if (over != over_) {
+            over_ = over;
+            if (over)
+                h->OnPressEnter(e);
+            else
+                h->OnPressExit(e);
+        }
+    }
+    DragHandler* d = As<DragHandler>(drag_);
+    if (!d) return;
+    if (!dragging_ && (screen - pressScreen_).Magnitude() >= dragThreshold) {
+        dragging_ = true;
+        d->OnBeginDrag(e);
+    }
+    if (dragging_ && (d = As<DragHandler>(drag_))) d->OnDrag(e);
+}
+
+void EventSystem::PointerUp(Vector2 logical, int pointerId) {
+    if (route_ == Route::None || pointerId != 0) return;
+    Vector2 screen = ToScreen(logical);
+    if (screen != lastScreen_) PointerMove(logical, pointerId);
+    EndPress(screen, true);
+}
+
+void EventSystem::EndPress(Vector2 screen, bool allowClick) {
+    PointerEvent e = MakeEvent(screen);
+    Route route = route_;
+    Ref<GameObject> target = target_;
+    Ref<Component> press = press_, drag = drag_;
+    bool dragging = dragging_;
+    // Cleared first: a handler may start something that presses again or blocks input.
+    route_ = Route::None;
+    target_.Reset();
+    press_.Reset();
+    drag_.Reset();
+    dragging_ = false;
+    if (route == Route::World) {
+        SendToComponents(target.Get(), [&](Component& c) { c.OnPointerUp(e); });
+        return;
+    }
+    if (route != Route::UI) return;
+    if (PointerHandler* h = As<PointerHandler>(press)) {
+        h->OnRelease(e);
+        if (allowClick && !dragging) {
+            Graphic* hit = RaycastUI(screen);
+            if (hit && FindHandler<PointerHandler>(&hit->gameObject()) == press.Get())
+                if (PointerHandler* again = As<PointerHandler>(press)) again->OnClick(e);
+        }
+    }
+    if (dragging)
+        if (DragHandler* d = As<DragHandler>(drag)) d->OnEndDrag(e);
+}
+
+void EventSystem::HeldStill() {
+    bool moved = movedThisFrame_;
+    movedThisFrame_ = false;
+    if (route_ != Route::World || moved) return;
+    if (!target_) {
+        route_ = Route::None;
+        return;
+    }
+    PointerEvent e = MakeEvent(lastScreen_);
+    SendToComponents(target_.Get(), [&](Component& c) { c.OnPointerDrag(e); });
+}
+
+void EventSystem::SetBlocked(bool blocked) {
+    blocked_ = blocked;
+    if (blocked && route_ != Route::None) EndPress(lastScreen_, false);
+}
+
+void EventSystem::Reset() {
+    route_ = Route::None;
+    target_.Reset();
+    press_.Reset();
+    drag_.Reset();
+    dragging_ = false;
+    blocked_ = false;
+    movedThisFrame_ = false;
+    areaWidth_ = areaHeight_ = 0.0f;
+}
+
+}  // namespace Platform
