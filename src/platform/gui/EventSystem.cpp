@@ -9,11 +9,8 @@
 #include "platform/gui/DragHandler.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/PointerHandler.h"
-#if __has_include("platform/physics/Collider2D.h")  // TEMP until physics lands
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
-#define HAVE_PHYSICS 1
-#endif
 #include "platform/render/Camera.h"
 
 namespace Platform {
@@ -37,13 +34,8 @@ T* As(const Ref<Component>& r) {
 }
 
 GameObject* ColliderObjectAt(Vector2 world) {
-#ifdef HAVE_PHYSICS
     Collider2D* hit = Physics2D::OverlapPoint(world);
     return hit ? &hit->gameObject() : nullptr;
-#else
-    (void)world;
-    return nullptr;
-#endif
 }
 
 // Every enabled component of the object, copied first (a handler may add or remove components).
