@@ -15,6 +15,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Display.h"
 
 namespace Game {
@@ -123,11 +124,14 @@ int main(int argc, char** argv) {
                      dataDir.c_str());
         return 1;
     }
-    // Preferences: install the preference store on dataDir + "prefs.db" here once it exists.
+    // A folder that passed the checks above but still cannot hold the database gets one log line
+    // from the store and an in-memory stand-in: the game still runs.
+    Platform::Prefs::OpenDataDir(dataDir);
     Platform::Log::Info(std::string("longarm ") + Game::Version() + (options.headless ? " (headless)" : "") +
                         ", data folder " + dataDir);
 
     int code = RunGame(options);
+    Platform::Prefs::Install(nullptr);  // closes prefs.db
     SDL_Quit();
     return code;
 }

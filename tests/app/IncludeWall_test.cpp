@@ -1,16 +1,17 @@
 // The include checker itself must catch a game file that includes SDL.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 static int RunChecker(const fs::path& root) {
-    std::string cmd = "bash " LONGARM_SOURCE_DIR "/tools/check_includes.sh '" + root.string() + "' >/dev/null 2>&1";
+    std::string cmd =
+        "bash " LONGARM_SOURCE_DIR "/tools/check_includes.sh '" + root.string() + "' >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 

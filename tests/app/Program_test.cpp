@@ -113,6 +113,7 @@ TEST_F(Program, MissingDataFolderIsCreated) {
     Result r = Run("--headless --frames 1 --data-dir a/b/c");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(fs::is_regular_file(dir_ / "a/b/c/longarm.log"));
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "a/b/c/prefs.db"));
 }
 
 TEST_F(Program, DefaultDataFolderIsThePerUserFolder) {
