@@ -1,0 +1,7 @@
+#include "level/InteractableObjController.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace Assets::Larkspan::Script {
+LONGARM_COMPONENT(InteractableObjController)
+}

@@ -1,0 +1,215 @@
+#include "rope/RopeCast.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/physics/Physics2D.h"
+
+namespace DrawRope {
+
+using Platform::Vector2;
+
+namespace {
+
+bool Finite(Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+std::string Describe(Vector2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%g, %g)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return buf;
+}
+
+// Checks a sweep's input; logs and returns false when it must not run.
+bool SweepInputValid(const char* form, std::initializer_list<Vector2> points, float radius, float longest) {
+    if (!(radius > 0.0f) || !std::isfinite(radius)) {
+        Platform::Log::Error(std::string("RopeCast.LineCast") + form +
+                             ": radius must be a finite number above 0, got " + std::to_string(radius) +
+                             "; the rope keeps its shape");
+        return false;
+    }
+    for (Vector2 p : points) {
+        if (!Finite(p)) {
+            Platform::Log::Error(std::string("RopeCast.LineCast") + form + ": point " + Describe(p) +
+                                 " is not finite; the rope keeps its shape");
+            return false;
+        }
+    }
+    double casts = std::ceil(static_cast<double>(longest) / static_cast<double>(radius)) + 1.0;
+    if (!(casts <= RopeCast::kMaxCasts)) {
+        Platform::Log::Error(std::string("RopeCast.LineCast") + form + ": a sweep of " +
+                             std::to_string(longest) + " units in steps of " + std::to_string(radius) +
+                             " needs more than " + std::to_string(RopeCast::kMaxCasts) +
+                             " casts; the rope keeps its shape");
+        return false;
+    }
+    return true;
+}
+
+// The loop shared by both sweeps. oldPointAt(v) is the point at distance v along the old path (of length
+// lOld).
+template <class OldPointAt>
+RopeCast::Path Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, float lNew, float r,
+                     int mask) {
+    RopeCast::Path path;
+    // One allocation for the usual sweep: at most one point per cast.
+    double casts = std::ceil(static_cast<double>(std::max(lOld, lNew)) / static_cast<double>(r)) + 1.0;
+    path.reserve(static_cast<size_t>(std::min(casts, 256.0)));
+    float w = 0.0f;  // distance along the new segment
+    float v = 0.0f;  // distance along the old path
+    for (;;) {
+        Vector2 a = oldPointAt(v);
+        Vector2 b = RopeCast::PointTowards(nS, nE, w);
+        RopeCastResult res = RopeCast::RayCast(a, b, r, mask);
+        bool atEnd = (w == lNew && v == lOld);
+        if (res.isHit) {
+            path.push_back(res);
+        } else if (w == 0.0f && v == 0.0f) {
+            path.emplace_back(nS);
+        } else if (atEnd) {
+            path.emplace_back(nE);
+        }
+        if (atEnd) break;
+        v = std::min(v + r, lOld);
+        w = std::min(w + r, lNew);
+    }
+    RopeCast::CollapseSpace(path, r);
+    RopeCast::CollapseAlignment(path);
+    RopeCast::CollapseRope(path);
+    return path;
+}
+
+}  // namespace
+
+Vector2 RopeCast::PointTowards(Vector2 p, Vector2 q, float s) {
+    Vector2 d = q - p;
+    if (d.SqrMagnitude() == 0.0f) return q;
+    float len = d.Magnitude();
+    if (s >= len) return q;
+    return p + (d * s) / len;
+}
+
+RopeCastResult RopeCast::RayCast(Vector2 startPoint, Vector2 endPoint, float radius, int layerMask) {
+    if (RopeCastResult::Coincide(startPoint, endPoint)) return RopeCastResult(endPoint);
+    Vector2 d = endPoint - startPoint;
+    Platform::RaycastHit2D hit =
+        Platform::Physics2D::CircleCast(startPoint, radius, d, d.Magnitude(), layerMask);
+    if (hit.collider) return RopeCastResult(hit.point + hit.normal.Normalized() * radius, endPoint);
+    return RopeCastResult(endPoint);
+}
+
+RopeCast::Path RopeCast::LineCast(Vector2 oS, Vector2 oE, Vector2 nS, Vector2 nE, float r, int mask) {
+    if (RopeCastResult::Coincide(oS, nS) && RopeCastResult::Coincide(oE, nE))
+        return Path{RopeCastResult(nS), RopeCastResult(nE)};
+    float lNew = (nE - nS).Magnitude();
+    float lOld = (oE - oS).Magnitude();
+    if (!SweepInputValid("", {oS, oE, nS, nE}, r, std::max(lNew, lOld)))
+        return Path{RopeCastResult(oS), RopeCastResult(oE)};
+    auto oldPointAt = [&](float v) { return PointTowards(oS, oE, v); };
+    return Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask);
+}
+
+RopeCast::Path RopeCast::LineCast(Vector2 oS, Vector2 oM, Vector2 oE, Vector2 nS, Vector2 nE, float r,
+                                  int mask) {
+    if (RopeCastResult::Coincide(oS, nS) && RopeCastResult::Coincide(oE, nE) &&
+        (RopeCastResult::Coincide(oM, oS) || RopeCastResult::Coincide(oM, oE)))
+        return Path{RopeCastResult(nS), RopeCastResult(nE)};
+    float lNew = (nE - nS).Magnitude();
+    float m = (oM - oS).Magnitude();
+    float lOld = m + (oE - oM).Magnitude();
+    if (!SweepInputValid(" (over a bend)", {oS, oM, oE, nS, nE}, r, std::max(lNew, lOld)))
+        return Path{RopeCastResult(oS), RopeCastResult(oM), RopeCastResult(oE)};
+    auto oldPointAt = [&](float v) { return v <= m ? PointTowards(oS, oM, v) : PointTowards(oM, oE, v - m); };
+    return Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask);
+}
+
+void RopeCast::CollapseSpace(Path& points, float minSpace) {
+    if (points.size() < 2) return;
+    size_t i = 0;
+    while (i + 1 < points.size()) {
+        const size_t count = points.size();
+        Vector2 a = points[i].point;
+        Vector2 b = points[i + 1].point;
+        if (Vector2::Distance(a, b) >= minSpace) {
+            ++i;
+            continue;
+        }
+        if (i == 0) {
+            if (count <= 2) {
+                ++i;
+                continue;
+            }
+            points.erase(points.begin() + 1);
+        } else if (i + 2 >= count) {
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            Vector2 p = points[i - 1].point;
+            Vector2 n = points[i + 2].point;
+            if (Vector2::Distance(p, a) < Vector2::Distance(b, n))
+                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                points.erase(points.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        }
+        // After a removal the same i is tested again; the loop condition ends the pass at the last point.
+    }
+}
+
+void RopeCast::CollapseAlignment(Path& points) {
+    if (points.size() < 3) return;
+    size_t i = 0;
+    for (;;) {
+        if (CheckAlignment(points[i].point, points[i + 1].point, points[i + 2].point)) {
+            points.erase(points.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            if (i + 2 >= points.size()) return;
+        } else {
+            if (i + 1 + 2 >= points.size()) return;
+            ++i;
+        }
+    }
+}
+
+void RopeCast::CollapseRope(Path& points) {
+    if (points.size() < 3) return;
+    for (size_t i = 0; i + 2 < points.size(); ++i) {
+        const Vector2 a = points[i].point;
+        // Seen from the first point, the path's final point is never taken as B.
+        size_t last = (i == 0) ? points.size() - 2 : points.size() - 1;
+        for (size_t j = i + 2; j <= last; ++j) {
+            const Vector2 b = points[j].point;
+            for (size_t k = i + 1; k < j;) {
+                const RopeCastResult& c = points[k];
+                if (CheckIntersecting(a, b, c.point, c.taget, true)) {
+                    ++k;
+                } else {
+                    points.erase(points.begin() + static_cast<std::ptrdiff_t>(k));
+                    --j;
+                    --last;
+                }
+            }
+        }
+    }
+}
+
+bool RopeCast::CheckAlignment(Vector2 a, Vector2 b, Vector2 c) {
+    // atan2 of the float differences, evaluated in double and stored as float; 1000x and rounding in float.
+    float angleA =
+        static_cast<float>(std::atan2(static_cast<double>(a.y - c.y), static_cast<double>(a.x - c.x)));
+    float angleB =
+        static_cast<float>(std::atan2(static_cast<double>(b.y - c.y), static_cast<double>(b.x - c.x)));
+    return std::nearbyint(1000.0f * angleA) == std::nearbyint(1000.0f * angleB);
+}
+
+bool RopeCast::CheckIntersecting(Vector2 a, Vector2 b, Vector2 c, Vector2 d, bool TowSides) {
+    float k = a.y - b.y;
+    float dx = b.x - a.x;
+    float c0 = -(a.y * dx) - a.x * k;
+    float sC = RopeCastResult::Round(k * c.x + dx * c.y + c0);
+    float sD = RopeCastResult::Round(k * d.x + dx * d.y + c0);
+    return (TowSides && (sC == 0.0f || sD == 0.0f)) || sC * sD < 0.0f;
+}
+
+}  // namespace DrawRope
