@@ -1,6 +1,7 @@
 #include "rope/DebugCastLine.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
 #include "rope/RopeControl.h"
 
 namespace DrawRope {
@@ -28,7 +29,7 @@ void DebugCastLine::Start() {
     RopeControl* rc = ropeControl.Get();
     if (!rc) return;
     rc->ToDefault();
-    rc->Startup({0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 1.0f}, rc->Cam(), 20.0f);
+    rc->Startup({0.0f, 1.0f}, {0.0f, -1.0f}, {1.0f, 1.0f}, Platform::Camera::main(), 20.0f);
 }
 
 RopeCast::Path DebugCastLine::LineCast() {

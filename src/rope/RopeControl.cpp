@@ -27,6 +27,7 @@ void RopeControl::Fields(Platform::FieldVisitor& f) {
     f("barrierMask", barrierMask);
     f("startPoint", startPoint);
     f("endPoint", endPoint);
+    f("cam", cam);
     f("limitDistance", limitDistance);
 }
 
@@ -61,6 +62,10 @@ int RopeControl::BarrierMask() {
         if (Platform::LayerMask::NameToLayer(name) < 0) WarnMissingLayer("RopeControl barrier layers", name);
     barrierMask = Platform::LayerMask::GetMask(barrierLayers);
     return barrierMask;
+}
+
+Platform::Camera* RopeControl::Cam() const {
+    return cam ? cam.Get() : Platform::Camera::main();
 }
 
 Vector2 RopeControl::RopeNutPosition() const {

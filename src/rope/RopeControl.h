@@ -8,10 +8,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector.h"
-
-namespace Platform {
-class Camera;
-}
+#include "platform/render/Camera.h"
 
 namespace DrawRope {
 
@@ -31,10 +28,8 @@ class RopeControl : public Platform::Component {
     int barrierMask = -1;                    // mask of barrierLayers; -1: not resolved yet
     Platform::Vector2 startPoint{};          // the fixed anchor (the thief's shoulder)
     Platform::Vector2 endPoint{};            // where the hand rests; the rope is complete while it ends here
-    // The camera for screen-to-world conversion; set by Startup. A non-owning pointer until cameras exist
-    // as scene components.
-    Platform::Camera* cam = nullptr;
-    float limitDistance = -1.0f;  // greatest total rope length; 0 or less: no limit
+    Platform::Ref<Platform::Camera> cam;     // for screen-to-world conversion; set by Startup
+    float limitDistance = -1.0f;             // greatest total rope length; 0 or less: no limit
 
     void Fields(Platform::FieldVisitor& f) override;
 
@@ -48,7 +43,8 @@ class RopeControl : public Platform::Component {
     Platform::Vector2 StartPoint() const { return startPoint; }
     Platform::Vector2 EndPoint() const { return endPoint; }
     Platform::Vector2 RopeNutPosition() const;
-    Platform::Camera* Cam() const { return cam; }
+    // `cam` when set, otherwise the main camera (none when there is no camera).
+    Platform::Camera* Cam() const;
     float LimitDistance() const { return limitDistance > 0.0f ? limitDistance : -1.0f; }
     bool RopeComplete() const;
     bool RopeDrag() const;

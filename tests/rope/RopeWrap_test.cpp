@@ -1,0 +1,230 @@
+// The rope on real colliders: single casts, sweeps, wrapping round corners and unwrapping again.
+//
+// Tolerance: bend points come from Box2D shape casts, which stop within about 0.0025 units of a surface and
+// may differ by up to 0.02 units at grazing angles; bends are therefore checked against exact box geometry
+// within kCastTol (plus the 0.0005 of rounding). Points that no cast produced (ends, straight results) are
+// built from the same representation (RopeCastResult::Round of the input) and compared exactly.
+#include <gtest/gtest.h>
+
+#include "Barriers.h"
+#include "Geometry.h"
+#include "RopeRig.h"
+#include "platform/core/Engine.h"
+#include "rope/RopeCast.h"
+
+using namespace DrawRope;
+using Platform::Vector2;
+using RopeTest::Barriers;
+using RopeTest::Box;
+using RopeTest::RopeRig;
+
+namespace {
+
+constexpr float kR = 0.25f;         // rope radius of a 0.5-thick rope
+constexpr double kCastTol = 0.025;  // Box2D contact tolerance at grazing angles, plus rounding
+
+class RopeWrap : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Platform::Engine::Instance().Reset();
+        RopeTest::UseRopeLayers();
+        wallMask = Platform::LayerMask::GetMask({"Wall"});
+    }
+    void TearDown() override { Platform::Engine::Instance().Reset(); }
+
+    // Every segment stays out of every box; every joint is at least the rope radius from every box.
+    void ExpectClear(const RopeRig& rig) {
+        std::vector<Vector2> joints = rig.Joints();
+        for (size_t i = 0; i + 1 < joints.size(); ++i)
+            for (const Box& b : barriers.boxes)
+                EXPECT_EQ(RopeTest::LengthInside(joints[i], joints[i + 1], b, 0.0), 0.0)
+                    << "segment " << i << " passes through a barrier";
+        for (size_t i = 1; i + 1 < joints.size(); ++i)
+            for (const Box& b : barriers.boxes)
+                EXPECT_GE(RopeTest::DistanceToBox(joints[i], b), kR - kCastTol) << "bend " << i;
+    }
+    // The chain is connected and its running length is the sum of its segments.
+    void ExpectConnected(const RopeRig& rig, Vector2 anchor) {
+        ASSERT_GT(rig.rope->Count(), 0);
+        EXPECT_EQ(rig.rope->Item(0)->StartPoint(), RopeCastResult::Round(anchor));
+        double sum = 0;
+        for (int i = 0; i < rig.rope->Count(); ++i) {
+            if (i > 0) {
+                EXPECT_EQ(rig.rope->Item(i)->StartPoint(), rig.rope->Item(i - 1)->EndPoint());
+            }
+            sum += rig.rope->Item(i)->Distance();
+        }
+        EXPECT_NEAR(rig.rope->Distance(), sum, 1e-3);
+    }
+    static double Dist(Vector2 a, Vector2 b) { return Vector2::Distance(a, b); }
+
+    // The rope lies round `box`: every bend touches it (its centre at the rope radius from the surface, on a
+    // face or round a corner), and the listed corners each hold a bend, in the order the rope passes them.
+    void ExpectWrapped(const RopeRig& rig, const Box& box, const std::vector<Vector2>& corners) {
+        std::vector<Vector2> joints = rig.Joints();
+        for (size_t i = 1; i + 1 < joints.size(); ++i)
+            EXPECT_NEAR(RopeTest::DistanceToBox(joints[i], box), kR, kCastTol)
+                << "bend " << i << " (" << joints[i].x << ", " << joints[i].y << ") does not touch the box";
+        size_t next = 1;
+        for (size_t c = 0; c < corners.size(); ++c) {
+            while (next + 1 < joints.size() && Dist(joints[next], corners[c]) > kR + kCastTol) ++next;
+            EXPECT_LT(next + 1, joints.size()) << "no bend round corner " << c << " after the previous one";
+        }
+    }
+
+    Barriers barriers;
+    int wallMask = 0;
+};
+
+}  // namespace
+
+TEST_F(RopeWrap, RayCastStopsTheCircleAtTheBarrier) {
+    barriers.Add({2.5f, 0}, {1, 4});  // face at x = 2
+    RopeCastResult res = RopeCast::RayCast({0, 0}, {5, 0}, kR, wallMask);
+    EXPECT_TRUE(res.IsHit());
+    EXPECT_NEAR(res.Point().x, 2.0f - kR, kCastTol);
+    EXPECT_NEAR(res.Point().y, 0.0f, 1e-3);
+    EXPECT_EQ(res.Point(), RopeCastResult::Round(res.Point())) << "hit points are rounded";
+    EXPECT_EQ(res.Taget(), (Vector2{5, 0})) << "the target is kept as given";
+
+    RopeCastResult miss = RopeCast::RayCast({0, 3}, {5.0004f, 3}, kR, wallMask);
+    EXPECT_FALSE(miss.IsHit());
+    EXPECT_EQ(miss.Point(), (Vector2{5.0f, 3}));
+    EXPECT_FALSE(RopeCast::RayCast({0, 0}, {5, 0}, kR, Platform::LayerMask::GetMask({"Enemy"})).IsHit())
+        << "other layers are not barriers";
+}
+
+TEST_F(RopeWrap, RayCastOfNoLengthQueriesNothing) {
+    barriers.Add({0, 0}, {2, 2});
+    // From inside the box: a query would report the box at fraction 0.
+    RopeCastResult res = RopeCast::RayCast({0.0625f, 0.1f}, {0.0625f, 0.1f}, kR, wallMask);
+    EXPECT_FALSE(res.IsHit());
+    EXPECT_EQ(res.Point(), (Vector2{0.062f, 0.1f}));
+    EXPECT_TRUE(RopeCast::RayCast({0.0625f, 0.1f}, {0.0625f, 0.2f}, kR, wallMask).IsHit()) << "control";
+}
+
+TEST_F(RopeWrap, SweepOfAnUnchangedSegmentReturnsItsRoundedEnds) {
+    barriers.Add({0, 2}, {2, 1});  // across the segment
+    RopeCast::Path path =
+        RopeCast::LineCast({0, 0}, {0.0004f, 4.0625f}, {0, 0}, {0.0004f, 4.0625f}, kR, wallMask);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].Point(), (Vector2{0, 0}));
+    EXPECT_EQ(path[1].Point(), (Vector2{0, 4.062f}));
+    EXPECT_FALSE(path[0].IsHit() || path[1].IsHit());
+}
+
+TEST_F(RopeWrap, SweepWithNoBarrierInReachReturnsTheNewEnds) {
+    barriers.Add({20, 20}, {1, 1});
+    RopeCast::Path path = RopeCast::LineCast({0, 0}, {0, 5}, {0, 0}, {3.0001f, 4}, kR, wallMask);
+    ASSERT_EQ(path.size(), 2u);
+    EXPECT_EQ(path[0].Point(), (Vector2{0, 0}));
+    EXPECT_EQ(path[1].Point(), (Vector2{3, 4}));
+    RopeCast::Path bend = RopeCast::LineCast({0, 0}, {0, 5}, {3, 5}, {0, 0}, {3, 4}, kR, wallMask);
+    ASSERT_EQ(bend.size(), 2u);
+    EXPECT_EQ(bend[1].Point(), (Vector2{3, 4}));
+}
+
+TEST_F(RopeWrap, SweepEndsWhereTheLastCastIsStopped) {
+    barriers.Add({0, 6}, {4, 1});  // the new end lies inside it
+    RopeCast::Path path = RopeCast::LineCast({0, 0}, {0, 4}, {0, 0}, {0, 6}, kR, wallMask);
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_TRUE(path.back().IsHit());
+    EXPECT_NEAR(path.back().Point().y, 5.5f - kR, kCastTol);
+}
+
+TEST_F(RopeWrap, WrapsRoundOneCorner) {
+    Box box = barriers.Add({2, 3}, {2, 2});  // x 1..3, y 2..4; top-left corner (1, 4)
+    RopeRig rig;
+    rig.Start({0, 0}, {0, 6});
+    rig.DragTo({4, 6});
+    ExpectConnected(rig, {0, 0});
+    ExpectWrapped(rig, box, {{1, 4}});
+    EXPECT_EQ(rig.rope->Item(rig.rope->Count() - 1)->EndPoint(), (Vector2{4, 6}));
+    ExpectClear(rig);
+}
+
+TEST_F(RopeWrap, WrapsRoundTwoCornersAndAThird) {
+    Box box = barriers.Add({2, 3}, {2, 2});
+    RopeRig rig;
+    rig.Start({0, 0}, {0, 6});
+    rig.DragPath({{4, 6}, {4, 1}});
+    ExpectConnected(rig, {0, 0});
+    ExpectWrapped(rig, box, {{1, 4}, {3, 4}});
+    ExpectClear(rig);
+    rig.DragTo({2, 1});
+    ExpectWrapped(rig, box, {{1, 4}, {3, 4}, {3, 2}});
+    EXPECT_EQ(rig.rope->Item(rig.rope->Count() - 1)->EndPoint(), (Vector2{2, 1}));
+    ExpectClear(rig);
+}
+
+TEST_F(RopeWrap, UnwrapsToStraightWhenTheHandGoesBackRoundTheCorner) {
+    barriers.Add({2, 3}, {2, 2});
+    RopeRig rig;
+    rig.Start({0, 0}, {0, 6});
+    rig.DragTo({4, 6});
+    ASSERT_GE(rig.rope->Count(), 2);
+    rig.DragTo({-1, 6});
+    ASSERT_EQ(rig.rope->Count(), 1);
+    EXPECT_EQ(rig.rope->Item(0)->StartPoint(), (Vector2{0, 0}));
+    EXPECT_EQ(rig.rope->Item(0)->EndPoint(), (Vector2{-1, 6}));
+    EXPECT_NEAR(rig.rope->Distance(), Dist({0, 0}, {-1, 6}), 1e-4);
+}
+
+TEST_F(RopeWrap, SameEndWithABendKeepsTheBendWhileTheBarrierHoldsIt) {
+    barriers.Add({2, 3}, {2, 2});
+    RopeRig rig;
+    rig.Start({0, 0}, {0, 6});
+    rig.DragTo({4, 6});
+    std::vector<Vector2> before = rig.Joints();
+    for (int i = 0; i < 5; ++i) rig.MoveTo({4, 6});
+    std::vector<Vector2> after = rig.Joints();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_LE(Dist(after[i], before[i]), kCastTol) << i;
+}
+
+TEST_F(RopeWrap, FastMoveAcrossAThinWallDoesNotTunnel) {
+    Box wall = barriers.Add({2, 3}, {0.1f, 4});  // x 1.95..2.05, y 1..5
+    for (Vector2 jump : {Vector2{4, 6}, Vector2{9, 6}, Vector2{4, 5.6f}}) {
+        SCOPED_TRACE(jump.x);
+        RopeRig rig;
+        rig.Start({0, 0}, {0, 6});
+        rig.MoveTo(jump);  // one frame
+        ExpectConnected(rig, {0, 0});
+        ExpectWrapped(rig, wall, {{1.95f, 5}});
+        ExpectClear(rig);
+        rig.MoveTo({4, 0});  // and down the far side in one more frame
+        ExpectConnected(rig, {0, 0});
+        ExpectClear(rig);
+        for (int i = 0; i < rig.rope->Count(); ++i)
+            EXPECT_EQ(RopeTest::LengthInside(rig.rope->Item(i)->StartPoint(), rig.rope->Item(i)->EndPoint(),
+                                             wall, 0),
+                      0.0);
+    }
+}
+
+TEST_F(RopeWrap, HandPulledBackAlongItsPathEndsStraightAndComplete) {
+    barriers.Add({2, 3}, {2, 2});
+    barriers.Add({-2.5f, 8}, {1.5f, 1.5f});
+    RopeRig rig;
+    rig.Start({0, 0}, {0, 6});
+    std::vector<Vector2> path = {{4, 6}, {4, 1}, {2, 1}, {4, 0.8f}, {5, 7}, {-1, 10}, {-4, 10}, {-4, 6}};
+    rig.DragPath(path);
+    EXPECT_GE(rig.rope->Count(), 3);
+    ExpectClear(rig);
+    EXPECT_FALSE(rig.control->RopeComplete());
+    std::vector<Vector2> back(path.rbegin() + 1, path.rend());
+    back.push_back({0, 6});
+    rig.DragPath(back);
+    ASSERT_EQ(rig.rope->Count(), 1);
+    EXPECT_EQ(rig.rope->Item(0)->EndPoint(), (Vector2{0, 6}));
+    EXPECT_TRUE(rig.control->RopeComplete());
+    EXPECT_NEAR(rig.rope->Distance(), 6.0f, 1e-4);
+}
+
+TEST_F(RopeWrap, BarrierLayersComeFromTheRig) {
+    barriers.Add({2, 3}, {2, 2}, "Enemy");
+    RopeRig rig({"Wall"});
+    rig.Start({0, 0}, {0, 6});
+    rig.DragTo({4, 6});
+    EXPECT_EQ(rig.rope->Count(), 1) << "an enemy box is no barrier";
+}
