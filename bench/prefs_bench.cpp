@@ -78,6 +78,23 @@ void BM_OneIntWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OneIntWrite)->Iterations(3000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Start-up cost: opening (quick_check, schema check, loading every row) a store of 300 values.
+void BM_OpenStore(benchmark::State& state) {
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/prefs.db";
+    {
+        auto store = Platform::SqlitePrefStore::Open(path);
+        for (int i = 0; i < 300; ++i) store->SetInt("Skin_" + std::to_string(i), i);
+    }
+    for (auto _ : state) {
+        auto store = Platform::SqlitePrefStore::Open(path);
+        benchmark::DoNotOptimize(store->GetInt("Skin_7", 0));
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
+
 void BM_Read(benchmark::State& state) {
     Platform::Prefs::SetInt("CurrentMapId", 3);
     for (auto _ : state) benchmark::DoNotOptimize(VariableController::CurrentMapId());

@@ -46,7 +46,9 @@ void Sql(const std::string& path, const char* sql) {
 
 // A clean, closed store: int i<n> = n, float f = 2.5, text s = "text".
 void MakeStore(const std::string& path) {
-    auto store = SqlitePrefStore::Open(path);
+    SqlitePrefStore::Options fast;
+    fast.syncOff = true;  // a fixture, not a durability test: no fsync per value
+    auto store = SqlitePrefStore::Open(path, fast);
     ASSERT_TRUE(store->Persistent());
     for (int i = 0; i < kValues; ++i) store->SetInt(IntKey(i), i);
     store->SetFloat("f", 2.5f);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <random>
@@ -130,10 +131,16 @@ Figures RunPowerCuts(bool syncOff, int rounds, uint32_t seed) {
 
     for (int round = 0; round < rounds; ++round) {
         ++fig.rounds;
+        // Every tenth round starts without a file, with the cut early: power goes while creating it.
+        const bool fresh = round % 10 == 9;
+        if (fresh) {
+            for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+            for (auto& [key, v] : durable) v.reset();
+        }
         vfs.Reset();
         static const PowerCutVfs::Survival kinds[] = {
             PowerCutVfs::Survival::Subset, PowerCutVfs::Survival::Prefix, PowerCutVfs::Survival::Torn};
-        vfs.ArmCut(std::uniform_int_distribution<long>(1, 400)(rng), kinds[round % 3], rng());
+        vfs.ArmCut(std::uniform_int_distribution<long>(1, fresh ? 8 : 400)(rng), kinds[round % 3], rng());
 
         State acknowledged = durable;
         std::optional<Operation> inFlight;
