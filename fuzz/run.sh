@@ -8,7 +8,10 @@ seconds="${1:-60}"
 dir="$root/build/fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLONGARM_FUZZ=ON -DLONGARM_TESTS=OFF -DLONGARM_BENCH=OFF >/dev/null
-cmake --build "$dir" >/dev/null
+if ! cmake --build "$dir" >"$dir/build.log" 2>&1; then
+  grep -E 'error|FAILED' "$dir/build.log" | head -20
+  echo "fuzz build failed (see $dir/build.log)"; exit 1
+fi
 status=0
 for bin in "$dir"/fuzzers/*_fuzz; do
   [ -x "$bin" ] || continue
@@ -31,4 +34,5 @@ for bin in "$dir"/fuzzers/*_fuzz; do
     echo "$name: $execs executions in ${seconds}s, corpus $(ls "$work" | wc -l) files"
   fi
 done
+[ -n "$(ls "$dir"/fuzzers/*_fuzz 2>/dev/null)" ] || echo "no fuzz targets built"
 exit "$status"
