@@ -11,6 +11,7 @@ namespace {
 struct Tables {
     std::map<std::string, ComponentRegistry::Factory> byName;
     std::unordered_map<std::type_index, std::string> names;
+    std::unordered_map<std::type_index, ComponentRegistry::Factory> byType;
 };
 
 Tables& tables() {
@@ -23,6 +24,18 @@ Tables& tables() {
 void ComponentRegistry::Register(const std::string& name, std::type_index type, Factory factory) {
     tables().byName[name] = std::move(factory);
     tables().names.emplace(type, name);
+    tables().byType[type] = tables().byName[name];
+}
+
+bool ComponentRegistry::RememberType(std::type_index type, Factory factory) {
+    tables().byType.emplace(type, std::move(factory));
+    return true;
+}
+
+std::unique_ptr<Component> ComponentRegistry::CreateByType(std::type_index type) {
+    auto it = tables().byType.find(type);
+    if (it == tables().byType.end()) return nullptr;
+    return it->second();
 }
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& name) {

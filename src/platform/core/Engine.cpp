@@ -1,9 +1,11 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace Platform {
@@ -16,6 +18,7 @@ namespace Platform {
 //   5. Frame hooks by order (tweens, physics transform sync, ...).
 //   6. LateUpdate, same set and order as Update.
 //   7. Destroyed objects and components are swept: their routines stop, OnDisable, OnDestroy, then freed.
+//   8. Scene loads and unloads take effect (SceneManager.h).
 // Components added during a frame are awoken at once but start next frame.
 
 Engine& Engine::Instance() {
@@ -95,6 +98,7 @@ void Engine::Frame(double realDeltaSeconds) {
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     SweepDestroyed();
+    SceneManager::EndOfFrame();
     inFrame_ = false;
     ++Time::frameCount;
 }
@@ -143,10 +147,51 @@ void Engine::SweepDestroyed() {
     }
 }
 
+void Engine::DestroyNow(GameObject* root) {
+    if (!root || !root->IsAlive()) return;
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&root->transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        subtree.push_back(&t->gameObject());
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+    std::vector<Component*> dying;
+    for (GameObject* o : subtree) {
+        o->destroyPending_ = true;
+        for (auto& c : o->components_) {
+            c->destroyPending_ = true;
+            dying.push_back(c.get());
+        }
+    }
+    for (Component* c : dying) c->StopAllRoutines();
+    for (Component* c : dying)
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    for (Component* c : dying)
+        if (c->awoken_) {
+            c->awoken_ = false;
+            c->OnDestroy();
+        }
+    if (Transform* parent = root->transform_.parent()) parent->DetachChild(&root->transform_);
+    else if (root->scene_) root->scene_->RemoveRoot(root);
+    // Frame() walks components_ by index: null the entries now, compact them at the next sweep.
+    std::unordered_set<const void*> gone(dying.begin(), dying.end());
+    for (Component*& c : components_)
+        if (c && gone.count(c)) c = nullptr;
+    gone.clear();
+    gone.insert(subtree.begin(), subtree.end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return gone.count(o.get()) != 0; }),
+                   objects_.end());
+    destroyQueued_ = true;
+}
+
 void Engine::DestroyScene(Scene& scene) {
     auto roots = scene.rootObjects();
-    for (GameObject* o : roots) GameObject::Destroy(o);
-    SweepDestroyed();
+    for (GameObject* o : roots) DestroyNow(o);
     if (active_ == &scene) active_ = nullptr;
     if (persistent_ == &scene) persistent_ = nullptr;
     scenes_.erase(std::remove_if(scenes_.begin(), scenes_.end(), [&](auto& s) { return s.get() == &scene; }),
@@ -171,6 +216,7 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 void Engine::Reset() {
+    SceneManager::Reset();
     for (auto& o : objects_) GameObject::Destroy(o.get());
     SweepDestroyed();
     RoutineScheduler::Instance().Clear();

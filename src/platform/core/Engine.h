@@ -31,8 +31,10 @@ class Engine {
     void SetActiveScene(Scene* scene);
     // The scene of objects kept across loads.
     Scene& persistentScene();
+    bool IsPersistent(const Scene& scene) const { return &scene == persistent_; }
     Scene& CreateScene(const std::string& name, const std::string& path = "");
     // Destroys the scene's objects now (their OnDisable/OnDestroy run) and forgets the scene.
+    // Never call it from a component of that scene (SceneManager unloads at the end of the frame).
     void DestroyScene(Scene& scene);
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
@@ -55,6 +57,8 @@ class Engine {
     Engine();
 
     void Register(std::unique_ptr<GameObject> object);
+    // Destroys an object and its children at once (see GameObject::DestroyImmediate).
+    void DestroyNow(GameObject* root);
     void Track(Component* component);
     void SweepDestroyed();
 

@@ -3,10 +3,12 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
 
@@ -22,6 +24,9 @@ class GameObject : public Object {
     static void Destroy(GameObject* object);
     // Marks one component for destruction at the end of the frame.
     static void Destroy(Component* component);
+    // Destroys the object and its children now (OnDisable/OnDestroy run at once). For loaders and tools:
+    // never on an object whose component is running a callback.
+    static void DestroyImmediate(GameObject* object);
     // Deep copy of an object and its children; components are cloned through their Fields().
     // References inside the copy that pointed into the original point into the copy.
     static GameObject* Instantiate(const GameObject& original,
@@ -51,6 +56,11 @@ class GameObject : public Object {
     // Adds a component of a C++ type; it is awoken at once if the object is active.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
+        if constexpr (std::is_default_constructible_v<T>) {  // lets Instantiate copy it
+            static const bool known =
+                ComponentRegistry::RememberType(typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+            (void)known;
+        }
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c), typeid(T).name());
