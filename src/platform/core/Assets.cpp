@@ -99,7 +99,9 @@ void Assets::SetRoot(const std::string& dir) {
     rootState().override = dir.empty() ? std::string() : WithSlash(dir);
 }
 
-std::string Assets::FullPath(const std::string& path) { return Root() + path; }
+std::string Assets::FullPath(const std::string& path) {
+    return Root() + path;
+}
 
 AssetData Assets::Read(const std::string& path) {
     if (!IsSafePath(path)) {
@@ -118,6 +120,8 @@ bool Assets::Exists(const std::string& path) {
     return true;
 }
 
-AssetData Assets::ReadUserFile(const std::string& fsPath) { return ReadWhole(fsPath, fsPath); }
+AssetData Assets::ReadUserFile(const std::string& fsPath) {
+    return ReadWhole(fsPath, fsPath);
+}
 
 }  // namespace Platform

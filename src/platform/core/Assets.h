@@ -16,7 +16,7 @@ struct AssetData {
 };
 
 class Assets {
-public:
+  public:
     // Reads an asset by a '/'-separated path relative to the assets root ("scenes/MainScene.json").
     // Paths from data are checked: absolute paths, '..', '\\' and empty parts are refused.
     static AssetData Read(const std::string& path);
@@ -26,8 +26,8 @@ public:
 
     // True when `path` is a safe relative asset path (see Read).
     static bool IsSafePath(const std::string& path);
-    // The assets root, ending in '/': Assets::SetRoot, else $LONGARM_ASSETS, else SDL_GetBasePath() + "assets/"
-    // (empty on Android, where relative paths name files in the package).
+    // The assets root, ending in '/': Assets::SetRoot, else $LONGARM_ASSETS, else SDL_GetBasePath() +
+    // "assets/" (empty on Android, where relative paths name files in the package).
     static std::string Root();
     // Overrides the root (tests); an empty string restores the default.
     static void SetRoot(const std::string& dir);

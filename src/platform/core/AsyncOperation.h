@@ -10,7 +10,7 @@ namespace Platform {
 class Scene;
 
 class AsyncOperation {
-public:
+  public:
     AsyncOperation() = default;
     AsyncOperation(const AsyncOperation&) = delete;
     AsyncOperation& operator=(const AsyncOperation&) = delete;
@@ -27,7 +27,7 @@ public:
     // Runs `callback` once when the operation is done, at the end of a frame; at once if already done.
     void OnComplete(std::function<void(AsyncOperation&)> callback);
 
-private:
+  private:
     friend struct AsyncOperationAccess;  // the scene manager's side (SceneManager.cpp)
     void Complete(bool ok, std::string error);
 

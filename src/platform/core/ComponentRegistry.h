@@ -20,7 +20,8 @@ class ComponentRegistry {
     // The registered name of a C++ type, or nullptr.
     static const std::string* NameOf(std::type_index type);
     static bool Has(const std::string& name);
-    // A new component of a C++ type seen before (registered, or once added with AddComponent<T>); nullptr else.
+    // A new component of a C++ type seen before (registered, or once added with AddComponent<T>); nullptr
+    // else.
     static std::unique_ptr<Component> CreateByType(std::type_index type);
     // Remembers how to make a C++ type (GameObject::AddComponent calls it once per type). Returns true.
     static bool RememberType(std::type_index type, Factory factory);

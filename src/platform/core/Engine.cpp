@@ -176,16 +176,19 @@ void Engine::DestroyNow(GameObject* root) {
             c->awoken_ = false;
             c->OnDestroy();
         }
-    if (Transform* parent = root->transform_.parent()) parent->DetachChild(&root->transform_);
-    else if (root->scene_) root->scene_->RemoveRoot(root);
+    if (Transform* parent = root->transform_.parent())
+        parent->DetachChild(&root->transform_);
+    else if (root->scene_)
+        root->scene_->RemoveRoot(root);
     // Frame() walks components_ by index: null the entries now, compact them at the next sweep.
     std::unordered_set<const void*> gone(dying.begin(), dying.end());
     for (Component*& c : components_)
         if (c && gone.count(c)) c = nullptr;
     gone.clear();
     gone.insert(subtree.begin(), subtree.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return gone.count(o.get()) != 0; }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(), [&](auto& o) { return gone.count(o.get()) != 0; }),
+        objects_.end());
     destroyQueued_ = true;
 }
 

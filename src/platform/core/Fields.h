@@ -33,6 +33,8 @@ class RefField {
     // first component of the field's type. False (field cleared) when nothing fits.
     virtual bool Assign(GameObject* object, Component* component) = 0;
     virtual void Clear() = 0;
+    // True when `component` is of the field's type (always false for object and transform fields).
+    virtual bool Accepts(Component* component) const = 0;
 };
 
 // A std::vector field seen without its element type.
@@ -148,6 +150,12 @@ class RefFieldOf final : public RefField {
         return static_cast<bool>(ref_);
     }
     void Clear() override { ref_.Reset(); }
+    bool Accepts(Component* component) const override {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return dynamic_cast<T*>(component) != nullptr;
+        else
+            return false;
+    }
 
   private:
     Ref<T>& ref_;

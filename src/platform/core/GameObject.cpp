@@ -141,7 +141,9 @@ void GameObject::Destroy(Component* component) {
     Engine::Instance().destroyQueued_ = true;
 }
 
-void GameObject::DestroyImmediate(GameObject* object) { Engine::Instance().DestroyNow(object); }
+void GameObject::DestroyImmediate(GameObject* object) {
+    Engine::Instance().DestroyNow(object);
+}
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
     if (!object || object->destroyPending_) return;

@@ -57,8 +57,8 @@ class GameObject : public Object {
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         if constexpr (std::is_default_constructible_v<T>) {  // lets Instantiate copy it
-            static const bool known =
-                ComponentRegistry::RememberType(typeid(T), [] { return std::unique_ptr<Component>(new T()); });
+            static const bool known = ComponentRegistry::RememberType(
+                typeid(T), [] { return std::unique_ptr<Component>(new T()); });
             (void)known;
         }
         auto c = std::make_unique<T>(std::forward<Args>(args)...);

@@ -17,7 +17,9 @@ namespace Platform {
 struct AsyncOperationAccess {
     static void Progress(AsyncOperation& op, float p) { op.progress_ = p; }
     static void SetScene(AsyncOperation& op, Scene* s) { op.scene_ = s; }
-    static void Complete(AsyncOperation& op, bool ok, std::string error) { op.Complete(ok, std::move(error)); }
+    static void Complete(AsyncOperation& op, bool ok, std::string error) {
+        op.Complete(ok, std::move(error));
+    }
     static void Cancel(AsyncOperation& op) {
         op.done_ = true;
         op.ok_ = false;
@@ -71,7 +73,9 @@ std::string StemOf(const std::string& path) {
     return name;
 }
 
-std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+std::string ScenePath(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
 
 bool IsKnownScene(const Scene* scene) {
     for (auto& s : Engine::Instance().scenes())
@@ -146,8 +150,8 @@ bool LoadNow(const AssetData& data, const std::string& label, const std::string&
     return true;
 }
 
-std::shared_ptr<AsyncOperation> LoadLater(const AssetData& data, const std::string& label, const std::string& name,
-                                          LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> LoadLater(const AssetData& data, const std::string& label,
+                                          const std::string& name, LoadSceneMode mode) {
     Job job;
     job.op = std::make_shared<AsyncOperation>();
     job.mode = mode;
@@ -202,7 +206,8 @@ bool Step(size_t& budget) {
     s.jobs.pop_front();
     if (ok) ok = job.loader->Resolve();
     if (!ok) {
-        std::string line = Fail(job.loader->failed() ? job.loader->error().ToString() : "the scene was unloaded while it loaded");
+        std::string line = Fail(job.loader->failed() ? job.loader->error().ToString()
+                                                     : "the scene was unloaded while it loaded");
         job.loader->Abandon();
         if (IsKnownScene(job.scene)) engine.DestroyScene(*job.scene);
         Access::Complete(*job.op, false, line);
@@ -228,8 +233,10 @@ void AsyncOperation::Complete(bool ok, std::string error) {
 
 void AsyncOperation::OnComplete(std::function<void(AsyncOperation&)> callback) {
     if (!callback) return;
-    if (done_) callback(*this);
-    else callbacks_.push_back(std::move(callback));
+    if (done_)
+        callback(*this);
+    else
+        callbacks_.push_back(std::move(callback));
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -253,7 +260,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
     return LoadLater(Assets::Read(path), path, name, mode);
 }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromFileAsync(const std::string& path, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromFileAsync(const std::string& path,
+                                                                     LoadSceneMode mode) {
     return LoadLater(Assets::ReadUserFile(path), path, StemOf(path), mode);
 }
 
@@ -262,8 +270,10 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
     job.kind = Job::Kind::Unload;
     job.op = std::make_shared<AsyncOperation>();
     job.scene = scene;
-    if (!scene || !IsKnownScene(scene)) job.failure = "scene unload: no such scene";
-    else if (Engine::Instance().IsPersistent(*scene)) job.failure = "scene unload: the persistent scene stays loaded";
+    if (!scene || !IsKnownScene(scene))
+        job.failure = "scene unload: no such scene";
+    else if (Engine::Instance().IsPersistent(*scene))
+        job.failure = "scene unload: the persistent scene stays loaded";
     if (!job.failure.empty()) Log::Warn(job.failure);
     auto op = job.op;
     state().jobs.push_back(std::move(job));
@@ -280,7 +290,9 @@ Scene* SceneManager::GetSceneByName(const std::string& name) {
     return nullptr;
 }
 
-Scene* SceneManager::GetActiveScene() { return &Engine::Instance().activeScene(); }
+Scene* SceneManager::GetActiveScene() {
+    return &Engine::Instance().activeScene();
+}
 
 bool SceneManager::SetActiveScene(Scene* scene) {
     if (!scene || !IsKnownScene(scene) || !scene->isLoaded()) return false;
@@ -325,7 +337,9 @@ void SceneManager::RemoveSceneUnloaded(int id) {
     v.erase(std::remove_if(v.begin(), v.end(), [id](auto& p) { return p.first == id; }), v.end());
 }
 
-void SceneManager::SetObjectsPerFrame(size_t count) { state().perFrame = std::max<size_t>(1, count); }
+void SceneManager::SetObjectsPerFrame(size_t count) {
+    state().perFrame = std::max<size_t>(1, count);
+}
 
 void SceneManager::EndOfFrame() {
     State& s = state();

@@ -1,5 +1,6 @@
 #pragma once
-// Loads scene files (assets/scenes/<name>.json) single or additive, now or spread over frames, and unloads them.
+// Loads scene files (assets/scenes/<name>.json) single or additive, now or spread over frames, and unloads
+// them.
 
 #include <cstddef>
 #include <functional>
@@ -17,7 +18,7 @@ class Scene;
 enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 class SceneManager {
-public:
+  public:
     // Loads "assets/scenes/<name>.json" now. Inside a frame the objects are built at once but the switch
     // (unloading for Single, Awake/OnEnable of the new objects) happens at the end of the frame.
     // False, with one error line logged (file, JSON location, reason), when the file is missing or broken;

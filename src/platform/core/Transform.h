@@ -22,11 +22,20 @@ class Transform {
 
     // Local values (relative to the parent; world values for a root).
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; ++changeStamp_; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        ++changeStamp_;
+    }
     float localRotation() const { return localRotation_; }  // degrees about z, counter-clockwise
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; ++changeStamp_; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        ++changeStamp_;
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; ++changeStamp_; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        ++changeStamp_;
+    }
 
     // World values, through the parent chain.
     Vector3 position() const;

@@ -93,11 +93,16 @@ struct SceneLoader::Impl : Data::RefResolver {
         return false;
     }
 
-    static JsonPlace At(const JsonPlace& p, std::string_view key) { return {p.file, PointerAppend(p.pointer, key)}; }
-    static JsonPlace At(const JsonPlace& p, size_t index) { return {p.file, PointerAppend(p.pointer, index)}; }
+    static JsonPlace At(const JsonPlace& p, std::string_view key) {
+        return {p.file, PointerAppend(p.pointer, key)};
+    }
+    static JsonPlace At(const JsonPlace& p, size_t index) {
+        return {p.file, PointerAppend(p.pointer, index)};
+    }
 
     // A template by name (the scene file's "templates") or by asset path ending in ".json".
-    bool FindTemplate(const std::string& key, TemplateDef& out, std::string& reason, SceneLoadError* parseError) {
+    bool FindTemplate(const std::string& key, TemplateDef& out, std::string& reason,
+                      SceneLoadError* parseError) {
         if (key.size() > 5 && key.compare(key.size() - 5, 5, ".json") == 0) {
             auto it = fileTemplates.find(key);
             if (it != fileTemplates.end()) {
@@ -154,14 +159,17 @@ struct SceneLoader::Impl : Data::RefResolver {
         return true;
     }
 
-    bool ReadComponents(Node& n, const Json& list, const JsonPlace& place, bool instance, const std::string& usedBy) {
-        if (!list.is_array()) return Fail(place, std::string("expected an array, got ") + Data::JsonTypeName(list), usedBy);
+    bool ReadComponents(Node& n, const Json& list, const JsonPlace& place, bool instance,
+                        const std::string& usedBy) {
+        if (!list.is_array())
+            return Fail(place, std::string("expected an array, got ") + Data::JsonTypeName(list), usedBy);
         std::map<std::string, int> seenOfType;
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& entry = list[i];
             JsonPlace at = At(place, i);
             if (!entry.is_object())
-                return Fail(at, std::string("expected a component object, got ") + Data::JsonTypeName(entry), usedBy);
+                return Fail(at, std::string("expected a component object, got ") + Data::JsonTypeName(entry),
+                            usedBy);
             for (auto it = entry.begin(); it != entry.end(); ++it)
                 if (!IsOneOf(it.key(), {"type", "enabled", "fields"}))
                     return Fail(At(at, it.key()), "unknown key '" + it.key() + "' in a component", usedBy);
@@ -176,8 +184,8 @@ struct SceneLoader::Impl : Data::RefResolver {
                 return Fail(At(at, "enabled"), "expected true or false", usedBy);
             auto fields = entry.find("fields");
             if (fields != entry.end() && !fields->is_object())
-                return Fail(At(at, "fields"), std::string("expected an object, got ") + Data::JsonTypeName(*fields),
-                            usedBy);
+                return Fail(At(at, "fields"),
+                            std::string("expected an object, got ") + Data::JsonTypeName(*fields), usedBy);
 
             CompSpec* spec = nullptr;
             if (instance) {  // the k-th component of a type in an instance overrides the template's k-th
@@ -198,7 +206,8 @@ struct SceneLoader::Impl : Data::RefResolver {
         return true;
     }
 
-    bool ApplyObjectKeys(size_t index, const Json& obj, const JsonPlace& place, bool instance, const std::string& by) {
+    bool ApplyObjectKeys(size_t index, const Json& obj, const JsonPlace& place, bool instance,
+                         const std::string& by) {
         Node& n = nodes[index];
         std::string reason;
         for (auto it = obj.begin(); it != obj.end(); ++it) {
@@ -244,7 +253,8 @@ struct SceneLoader::Impl : Data::RefResolver {
     int Expand(const Json& obj, const JsonPlace& place, int parent, int depth, const std::string& usedBy) {
         if (failed) return -1;
         if (depth > kMaxObjectDepth) return Fail(place, "objects nested deeper than 64", usedBy), -1;
-        if (!obj.is_object()) return Fail(place, std::string("expected an object, got ") + Data::JsonTypeName(obj), usedBy), -1;
+        if (!obj.is_object())
+            return Fail(place, std::string("expected an object, got ") + Data::JsonTypeName(obj), usedBy), -1;
         if (nodes.size() >= kMaxObjects)
             return Fail(place, "more than " + std::to_string(kMaxObjects) + " objects", usedBy), -1;
         int index;
@@ -268,7 +278,8 @@ struct SceneLoader::Impl : Data::RefResolver {
                 return Fail(at, reason, usedBy), -1;
             }
             std::string innerUsedBy = usedBy;
-            if (innerUsedBy.empty() && def.place.file != place.file) innerUsedBy = *place.file + " at " + at.pointer;
+            if (innerUsedBy.empty() && def.place.file != place.file)
+                innerUsedBy = *place.file + " at " + at.pointer;
             expanding.push_back(key);
             index = Expand(*def.object, def.place, parent, depth + 1, innerUsedBy);
             expanding.pop_back();
@@ -285,7 +296,9 @@ struct SceneLoader::Impl : Data::RefResolver {
         if (children != obj.end()) {
             JsonPlace at = At(place, "children");
             if (!children->is_array())
-                return Fail(at, std::string("expected an array, got ") + Data::JsonTypeName(*children), usedBy), -1;
+                return Fail(at, std::string("expected an array, got ") + Data::JsonTypeName(*children),
+                            usedBy),
+                       -1;
             for (size_t i = 0; i < children->size(); ++i)
                 if (Expand((*children)[i], At(at, i), index, depth + 1, usedBy) < 0) return -1;
         }
@@ -298,37 +311,58 @@ struct SceneLoader::Impl : Data::RefResolver {
         return nullptr;
     }
 
+    static GameObject* Unresolved(const std::string& path, std::string& reason) {
+        reason = "unresolved reference '" + path + "': no such object";
+        return nullptr;
+    }
+
     GameObject* FindPath(const std::string& path, std::string& reason) {
         std::vector<std::string> parts;
         size_t start = 0;
         while (true) {
             size_t slash = path.find('/', start);
-            parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+            parts.push_back(
+                path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
             if (slash == std::string::npos) break;
             start = slash + 1;
         }
+        // Walk from the object holding the field ("." / ".."), or from the scene level (a root's name first).
+        // ".." from a root object reaches the scene level, where the next part names a root.
         GameObject* at = nullptr;
-        size_t i = 0;
+        bool sceneLevel = true;
         if (parts[0] == "." || parts[0] == "..") {
             at = resolvingFrom;
-        } else {
-            for (auto& n : nodes)
-                if (n.parent == kSceneRoot && n.name == parts[0] && n.created) {
-                    at = n.created.Get();
-                    break;
-                }
-            i = 1;
+            sceneLevel = false;
         }
-        for (; at && i < parts.size(); ++i) {
-            if (parts[i] == ".") continue;
-            if (parts[i] == "..") {
-                Transform* p = at->transform().parent();
-                at = p ? &p->gameObject() : nullptr;
-            } else {
-                at = parts[i].empty() ? nullptr : ChildNamed(at, parts[i]);
+        for (const std::string& part : parts) {
+            if (part == ".") {
+                if (sceneLevel) return Unresolved(path, reason);
+                continue;
             }
+            if (part == "..") {
+                if (sceneLevel) return Unresolved(path, reason);
+                Transform* p = at->transform().parent();
+                if (p)
+                    at = &p->gameObject();
+                else
+                    sceneLevel = true;
+                continue;
+            }
+            if (part.empty()) return Unresolved(path, reason);
+            if (sceneLevel) {
+                at = nullptr;
+                for (auto& n : nodes)
+                    if (n.parent == kSceneRoot && n.name == part && n.created) {
+                        at = n.created.Get();
+                        break;
+                    }
+                sceneLevel = false;
+            } else {
+                at = ChildNamed(at, part);
+            }
+            if (!at) return Unresolved(path, reason);
         }
-        if (!at) reason = "unresolved reference '" + path + "': no such object";
+        if (sceneLevel) return Unresolved(path, reason);
         return at;
     }
 
@@ -369,7 +403,8 @@ struct SceneLoader::Impl : Data::RefResolver {
             GameObject* target = FindPath(path, reason);
             if (!target) return false;
             if (!ref.Assign(target, nullptr)) {
-                reason = "unresolved reference '" + path + "': the object has no component of the field's type";
+                reason =
+                    "unresolved reference '" + path + "': the object has no component of the field's type";
                 return false;
             }
             return true;
@@ -414,11 +449,13 @@ struct SceneLoader::Impl : Data::RefResolver {
             GameObject* o = GameObject::Create(n.name, scene);
             o->SetActive(false);
             if (n.parent != kSceneRoot) {
-                GameObject* parent =
-                    n.parent == kTemplateHolder ? holder.Get() : nodes[static_cast<size_t>(n.parent)].created.Get();
+                GameObject* parent = n.parent == kTemplateHolder
+                                         ? holder.Get()
+                                         : nodes[static_cast<size_t>(n.parent)].created.Get();
                 if (!parent) {
                     GameObject::DestroyImmediate(o);
-                    return Fail(JsonPlace{mainFile, ""}, "an object of the scene was destroyed while it loaded");
+                    return Fail(JsonPlace{mainFile, ""},
+                                "an object of the scene was destroyed while it loaded");
                 }
                 o->transform().SetParent(&parent->transform(), false);
             }
@@ -429,8 +466,9 @@ struct SceneLoader::Impl : Data::RefResolver {
             n.created.Reset(o);
             for (CompSpec& spec : n.components) {
                 Component* c = o->AddComponentByName(spec.type);
-                if (!c) return Fail(spec.layers.empty() ? JsonPlace{mainFile, ""} : spec.layers.back().place,
-                                    "unknown component type '" + spec.type + "'", n.usedBy);
+                if (!c)
+                    return Fail(spec.layers.empty() ? JsonPlace{mainFile, ""} : spec.layers.back().place,
+                                "unknown component type '" + spec.type + "'", n.usedBy);
                 c->SetEnabled(spec.enabled);
                 spec.created.Reset(c);
                 JsonFieldReader reader(spec.layers, JsonFieldReader::Pass::Values);
@@ -450,7 +488,8 @@ struct SceneLoader::Impl : Data::RefResolver {
         for (; !failed && nextToResolve < nodes.size(); ++nextToResolve) {
             const size_t i = nextToResolve;
             GameObject* o = nodes[i].created.Get();
-            if (!o) return Fail(JsonPlace{mainFile, ""}, "an object of the scene was destroyed while it loaded");
+            if (!o)
+                return Fail(JsonPlace{mainFile, ""}, "an object of the scene was destroyed while it loaded");
             for (size_t k = 0; k < nodes[i].components.size(); ++k) {
                 Component* c = nodes[i].components[k].created.Get();
                 if (!c) continue;
@@ -485,7 +524,8 @@ bool SceneLoader::Parse(std::string_view text, const std::string& file) {
         return false;
     }
     JsonPlace top{m.mainFile, ""};
-    if (!doc.is_object()) return m.Fail(top, std::string("a scene is a JSON object, got ") + Data::JsonTypeName(doc));
+    if (!doc.is_object())
+        return m.Fail(top, std::string("a scene is a JSON object, got ") + Data::JsonTypeName(doc));
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (!IsOneOf(it.key(), {"name", "objects", "templates", "version"}))
             return m.Fail(Impl::At(top, it.key()), "unknown key '" + it.key() + "' in a scene");
@@ -494,20 +534,26 @@ bool SceneLoader::Parse(std::string_view text, const std::string& file) {
         m.declaredName = name->get<std::string>();
     }
     if (auto t = doc.find("templates"); t != doc.end()) {
-        if (!t->is_object()) return m.Fail(Impl::At(top, "templates"), "expected an object of named templates");
+        if (!t->is_object())
+            return m.Fail(Impl::At(top, "templates"), "expected an object of named templates");
         m.templates = &*t;
     }
     auto objects = doc.find("objects");
     if (objects == doc.end()) return true;
     JsonPlace at = Impl::At(top, "objects");
-    if (!objects->is_array()) return m.Fail(at, std::string("expected an array, got ") + Data::JsonTypeName(*objects));
+    if (!objects->is_array())
+        return m.Fail(at, std::string("expected an array, got ") + Data::JsonTypeName(*objects));
     for (size_t i = 0; i < objects->size(); ++i)
         if (m.Expand((*objects)[i], Impl::At(at, i), kSceneRoot, 1, "") < 0) return false;
     return true;
 }
 
-size_t SceneLoader::objectCount() const { return impl_->nodes.size(); }
-size_t SceneLoader::createdCount() const { return impl_->nextToCreate; }
+size_t SceneLoader::objectCount() const {
+    return impl_->nodes.size();
+}
+size_t SceneLoader::createdCount() const {
+    return impl_->nextToCreate;
+}
 
 bool SceneLoader::Create(Scene& scene, size_t budget) {
     if (impl_->failed) return false;
@@ -517,7 +563,8 @@ bool SceneLoader::Create(Scene& scene, size_t budget) {
 
 bool SceneLoader::Resolve() {
     if (impl_->failed) return false;
-    if (!creationDone()) return impl_->Fail(JsonPlace{impl_->mainFile, ""}, "references resolved before creation ended");
+    if (!creationDone())
+        return impl_->Fail(JsonPlace{impl_->mainFile, ""}, "references resolved before creation ended");
     return impl_->ResolveAll();
 }
 
@@ -537,9 +584,15 @@ void SceneLoader::Abandon() {
     impl_->nextToCreate = impl_->nextToResolve = 0;
 }
 
-const SceneLoadError& SceneLoader::error() const { return impl_->error; }
-bool SceneLoader::failed() const { return impl_->failed; }
-const std::string& SceneLoader::declaredName() const { return impl_->declaredName; }
+const SceneLoadError& SceneLoader::error() const {
+    return impl_->error;
+}
+bool SceneLoader::failed() const {
+    return impl_->failed;
+}
+const std::string& SceneLoader::declaredName() const {
+    return impl_->declaredName;
+}
 
 std::vector<GameObject*> SceneLoader::roots() const {
     std::vector<GameObject*> out;

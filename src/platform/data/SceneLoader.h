@@ -18,13 +18,13 @@ struct SceneLoadError {
     std::string file;      // the scene file, or the template file the fault is in
     std::string location;  // a JSON pointer ("/objects/3/components/1/fields/ropeSize") or "line L, column C"
     std::string reason;
-    std::string usedBy;    // for a fault in a template file: where the scene file uses it
+    std::string usedBy;  // for a fault in a template file: where the scene file uses it
     // "file: location: reason", the line that goes to the log.
     std::string ToString() const;
 };
 
 class SceneLoader {
-public:
+  public:
     SceneLoader();
     ~SceneLoader();
     SceneLoader(const SceneLoader&) = delete;
@@ -55,7 +55,7 @@ public:
     // Limits that keep a hostile file from exhausting memory: objects per scene after expansion.
     static constexpr size_t kMaxObjects = 100000;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -12,8 +12,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::string Quoted(const char* name) { return std::string("'") + name + "'"; }
-
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -41,7 +39,8 @@ JsonFieldReader::JsonFieldReader(std::vector<FieldLayer> layers, Pass pass, RefR
     frames_.push_back(Frame{std::move(layers), {}});
 }
 
-bool JsonFieldReader::ReadInt(const Json& v, long long lo, long long hi, long long& out, std::string& reason) {
+bool JsonFieldReader::ReadInt(const Json& v, long long lo, long long hi, long long& out,
+                              std::string& reason) {
     if (v.is_number_integer() && !v.is_number_unsigned()) {
         long long x = v.get<long long>();
         if (x < lo || x > hi) {
@@ -62,7 +61,8 @@ bool JsonFieldReader::ReadInt(const Json& v, long long lo, long long hi, long lo
     }
     if (v.is_number_float()) {
         double d = v.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) || d > static_cast<double>(hi)) {
+        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(lo) ||
+            d > static_cast<double>(hi)) {
             reason = "expected an integer, got " + v.dump();
             return false;
         }
@@ -150,8 +150,8 @@ void JsonFieldReader::CheckUnread(Frame& frame) {
         if (!layer.object) continue;
         for (auto it = layer.object->begin(); it != layer.object->end(); ++it)
             if (std::find(frame.seen.begin(), frame.seen.end(), it.key()) == frame.seen.end())
-                warnings_.push_back(PointerAppend(layer.place.pointer, it.key()) + ": unknown field '" + it.key() +
-                                    "' (ignored)");
+                warnings_.push_back(PointerAppend(layer.place.pointer, it.key()) + ": unknown field '" +
+                                    it.key() + "' (ignored)");
     }
 }
 
@@ -162,7 +162,8 @@ void JsonFieldReader::Finish() {
 void JsonFieldReader::Field(const char* name, bool& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
-    if (!f.value->is_boolean()) return Fail(f.place, Quoted(name) + ": expected true or false, got " + JsonTypeName(*f.value));
+    if (!f.value->is_boolean())
+        return Fail(f.place, std::string("expected true or false, got ") + JsonTypeName(*f.value));
     v = f.value->get<bool>();
 }
 
@@ -174,19 +175,19 @@ void JsonFieldReader::Field(const char* name, int& v) {
     if (f.value->is_object() && f.value->contains("layers")) {
         const Json& names = (*f.value)["layers"];
         if (f.value->size() != 1 || !names.is_array())
-            return Fail(f.place, Quoted(name) + ": a layer mask is {\"layers\": [names]}");
+            return Fail(f.place, "a layer mask is {\"layers\": [names]}");
         std::vector<std::string> list;
         for (auto& n : names) {
-            if (!n.is_string()) return Fail(f.place, Quoted(name) + ": layer names must be strings");
+            if (!n.is_string()) return Fail(f.place, "layer names must be strings");
             if (LayerMask::NameToLayer(n.get<std::string>()) < 0)
-                return Fail(f.place, Quoted(name) + ": unknown layer '" + n.get<std::string>() + "'");
+                return Fail(f.place, std::string("unknown layer '") + n.get<std::string>() + "'");
             list.push_back(n.get<std::string>());
         }
         v = LayerMask::GetMask(list);
         return;
     }
     if (!ReadInt(*f.value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x, reason))
-        return Fail(f.place, Quoted(name) + ": " + reason);
+        return Fail(f.place, reason);
     v = static_cast<int>(x);
 }
 
@@ -196,7 +197,7 @@ void JsonFieldReader::Field(const char* name, std::uint32_t& v) {
     std::string reason;
     long long x = 0;
     if (!ReadInt(*f.value, 0, std::numeric_limits<std::uint32_t>::max(), x, reason))
-        return Fail(f.place, Quoted(name) + ": " + reason);
+        return Fail(f.place, reason);
     v = static_cast<std::uint32_t>(x);
 }
 
@@ -204,21 +205,22 @@ void JsonFieldReader::Field(const char* name, float& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     std::string reason;
-    if (!ReadFloat(*f.value, v, reason)) Fail(f.place, Quoted(name) + ": " + reason);
+    if (!ReadFloat(*f.value, v, reason)) Fail(f.place, reason);
 }
 
 void JsonFieldReader::Field(const char* name, double& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     if (!f.value->is_number() || !std::isfinite(f.value->get<double>()))
-        return Fail(f.place, Quoted(name) + ": expected a number, got " + JsonTypeName(*f.value));
+        return Fail(f.place, std::string("expected a number, got ") + JsonTypeName(*f.value));
     v = f.value->get<double>();
 }
 
 void JsonFieldReader::Field(const char* name, std::string& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
-    if (!f.value->is_string()) return Fail(f.place, Quoted(name) + ": expected a string, got " + JsonTypeName(*f.value));
+    if (!f.value->is_string())
+        return Fail(f.place, std::string("expected a string, got ") + JsonTypeName(*f.value));
     v = f.value->get<std::string>();
 }
 
@@ -227,7 +229,7 @@ void JsonFieldReader::Field(const char* name, Vector2& v) {
     if (!valuesPass() || !Find(name, f)) return;
     float xy[2] = {v.x, v.y};
     std::string reason;
-    if (!ReadVector(*f.value, 2, 2, xy, reason)) return Fail(f.place, Quoted(name) + ": " + reason);
+    if (!ReadVector(*f.value, 2, 2, xy, reason)) return Fail(f.place, reason);
     v = {xy[0], xy[1]};
 }
 
@@ -236,7 +238,7 @@ void JsonFieldReader::Field(const char* name, Vector3& v) {
     if (!valuesPass() || !Find(name, f)) return;
     float xyz[3] = {v.x, v.y, v.z};
     std::string reason;
-    if (!ReadVector(*f.value, 2, 3, xyz, reason)) return Fail(f.place, Quoted(name) + ": " + reason);
+    if (!ReadVector(*f.value, 2, 3, xyz, reason)) return Fail(f.place, reason);
     v = {xyz[0], xyz[1], xyz[2]};
 }
 
@@ -246,7 +248,7 @@ void JsonFieldReader::Field(const char* name, Color& v) {
     const Json& j = *f.value;
     if (j.is_string()) {
         if (!ReadHexColor(j.get<std::string>(), v))
-            Fail(f.place, Quoted(name) + ": a colour string is \"#rrggbb\" or \"#rrggbbaa\"");
+            Fail(f.place, "a colour string is \"#rrggbb\" or \"#rrggbbaa\"");
         return;
     }
     std::string reason;
@@ -255,15 +257,15 @@ void JsonFieldReader::Field(const char* name, Color& v) {
         static const char* const keys[] = {"r", "g", "b", "a"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto k = std::find_if(keys, keys + 4, [&](const char* key) { return it.key() == key; });
-            if (k == keys + 4) return Fail(f.place, Quoted(name) + ": unknown colour key '" + it.key() + "'");
-            if (!ReadFloat(it.value(), rgba[k - keys], reason)) return Fail(f.place, Quoted(name) + ": " + reason);
+            if (k == keys + 4) return Fail(f.place, std::string("unknown colour key '") + it.key() + "'");
+            if (!ReadFloat(it.value(), rgba[k - keys], reason)) return Fail(f.place, reason);
         }
     } else if (j.is_array()) {
-        if (j.size() < 3 || j.size() > 4) return Fail(f.place, Quoted(name) + ": a colour is [r, g, b] or [r, g, b, a]");
+        if (j.size() < 3 || j.size() > 4) return Fail(f.place, "a colour is [r, g, b] or [r, g, b, a]");
         for (size_t i = 0; i < j.size(); ++i)
-            if (!ReadFloat(j[i], rgba[i], reason)) return Fail(f.place, Quoted(name) + ": " + reason);
+            if (!ReadFloat(j[i], rgba[i], reason)) return Fail(f.place, reason);
     } else {
-        return Fail(f.place, Quoted(name) + ": expected a colour, got " + JsonTypeName(j));
+        return Fail(f.place, std::string("expected a colour, got ") + JsonTypeName(j));
     }
     v = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
@@ -285,14 +287,14 @@ void JsonFieldReader::Field(const char* name, RefField& v) {
             if (j.contains("template") && j.contains("component")) ok = false;
         }
         if (!ok)
-            Fail(f.place, Quoted(name) +
-                              ": a reference is null, a path string, {\"ref\": path, \"component\": type} or "
-                              "{\"template\": name}");
+            Fail(f.place,
+                 "a reference is null, a path string, {\"ref\": path, \"component\": type} or "
+                 "{\"template\": name}");
         return;
     }
     if (!resolver_) return;
     std::string reason;
-    if (!resolver_->Resolve(j, v, reason)) Fail(f.place, Quoted(name) + ": " + reason);
+    if (!resolver_->Resolve(j, v, reason)) Fail(f.place, reason);
 }
 
 void JsonFieldReader::List(const char* name, ListField& list) {
@@ -300,11 +302,13 @@ void JsonFieldReader::List(const char* name, ListField& list) {
     if (!Find(name, f)) return;
     const Json& j = *f.value;
     if (!j.is_array()) {
-        if (valuesPass()) Fail(f.place, Quoted(name) + ": expected an array, got " + JsonTypeName(j));
+        if (valuesPass()) Fail(f.place, std::string("expected an array, got ") + JsonTypeName(j));
         return;
     }
-    if (valuesPass()) list.Resize(j.size());
-    else if (list.Size() != j.size()) return;
+    if (valuesPass())
+        list.Resize(j.size());
+    else if (list.Size() != j.size())
+        return;
     for (size_t i = 0; i < j.size() && !failed_; ++i) {
         pending_ = &j[i];
         pendingPlace_ = {f.place.file, PointerAppend(f.place.pointer, i)};
@@ -318,7 +322,7 @@ void JsonFieldReader::Record(const char* name, RecordField& record) {
     if (!Find(name, f)) return;
     const Json& j = *f.value;
     if (!j.is_object()) {
-        if (valuesPass()) Fail(f.place, Quoted(name) + ": expected an object, got " + JsonTypeName(j));
+        if (valuesPass()) Fail(f.place, std::string("expected an object, got ") + JsonTypeName(j));
         return;
     }
     frames_.push_back(Frame{{FieldLayer{&j, f.place}}, {}});

@@ -24,14 +24,14 @@ struct FieldLayer {
 
 // Turns a written reference into a target; the scene loader implements it.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     // Sets `ref` from `value`; false with `reason` when it cannot.
     virtual bool Resolve(const nlohmann::json& value, RefField& ref, std::string& reason) = 0;
 };
 
 class JsonFieldReader : public FieldVisitor {
-public:
+  public:
     enum class Pass { Values, References };
     JsonFieldReader(std::vector<FieldLayer> layers, Pass pass, RefResolver* resolver = nullptr);
 
@@ -57,11 +57,13 @@ public:
     void Record(const char* name, RecordField& record) override;
 
     // Number checks shared with the scene loader: false with `reason` when `v` does not fit.
-    static bool ReadInt(const nlohmann::json& v, long long lo, long long hi, long long& out, std::string& reason);
+    static bool ReadInt(const nlohmann::json& v, long long lo, long long hi, long long& out,
+                        std::string& reason);
     static bool ReadFloat(const nlohmann::json& v, float& out, std::string& reason);
-    static bool ReadVector(const nlohmann::json& v, int minCount, int maxCount, float* out, std::string& reason);
+    static bool ReadVector(const nlohmann::json& v, int minCount, int maxCount, float* out,
+                           std::string& reason);
 
-private:
+  private:
     struct Frame {
         std::vector<FieldLayer> layers;
         std::vector<std::string> seen;

@@ -9,7 +9,7 @@ using Json = nlohmann::json;
 
 // Builds the document through nlohmann's own DOM builder, refusing to open a level past the limit.
 class LimitedSax {
-public:
+  public:
     LimitedSax(Json& out, int maxDepth) : dom_(out, false), maxDepth_(maxDepth) {}
 
     bool null() { return dom_.null(); }
@@ -30,18 +30,27 @@ public:
         --depth_;
         return dom_.end_array();
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) {
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& ex) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "line 1,
+        // ..."
         std::string what = ex.what();
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> keep both parts.
+        if (size_t close = what.find("] ");
+            what.rfind("[json.exception.", 0) == 0 && close != std::string::npos)
+            what = what.substr(close + 2);
         size_t at = what.find("at line ");
-        reason_ = at == std::string::npos ? what : what.substr(at + 3);
+        if (at != std::string::npos)
+            reason_ = what.substr(at + 3);
+        else
+            reason_ = what;
+        errorByte_ = byte;
         return false;
     }
+    size_t errorByte() const { return errorByte_; }
 
     bool tooDeep() const { return tooDeep_; }
     const std::string& reason() const { return reason_; }
 
-private:
+  private:
     bool Open() {
         if (++depth_ > maxDepth_) {
             tooDeep_ = true;
@@ -52,9 +61,22 @@ private:
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
     int maxDepth_;
     int depth_ = 0;
+    size_t errorByte_ = 0;
     bool tooDeep_ = false;
     std::string reason_;
 };
+
+std::string LineColumn(std::string_view text, size_t byte) {
+    int line = 1, column = 0;
+    for (size_t i = 0; i < text.size() && i < byte; ++i) {
+        ++column;
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 // Line and column (1-based) of the bracket that opens level maxDepth + 1.
 std::string DeepPosition(std::string_view text, int maxDepth) {
@@ -67,15 +89,20 @@ std::string DeepPosition(std::string_view text, int maxDepth) {
             column = 0;
         }
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        if (c == '"') inString = true;
+        if (c == '"')
+            inString = true;
         else if (c == '[' || c == '{') {
             if (++depth > maxDepth) break;
-        } else if (c == ']' || c == '}') --depth;
+        } else if (c == ']' || c == '}')
+            --depth;
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
@@ -96,8 +123,11 @@ bool ParseJson(std::string_view text, Json& out, std::string& error, int maxDept
     if (ok) return true;
     if (sax.tooDeep())
         error = DeepPosition(text, maxDepth) + ": nested deeper than " + std::to_string(maxDepth) + " levels";
+    else if (sax.reason().rfind("line ", 0) == 0)
+        error = sax.reason();
     else
-        error = sax.reason().empty() ? "invalid JSON" : sax.reason();
+        error =
+            LineColumn(text, sax.errorByte()) + ": " + (sax.reason().empty() ? "invalid JSON" : sax.reason());
     out = Json();
     return false;
 }
@@ -106,9 +136,12 @@ std::string PointerAppend(const std::string& pointer, std::string_view key) {
     std::string out = pointer;
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -122,15 +155,23 @@ std::string PointerAppend(const std::string& pointer, size_t index) {
 
 const char* JsonTypeName(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "an array";
-        case Json::value_t::object: return "an object";
-        default: return "a value";
+        case Json::value_t::number_unsigned:
+            return "an integer";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "an array";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "a value";
     }
 }
 
