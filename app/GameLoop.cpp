@@ -1,0 +1,113 @@
+#include "GameLoop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/gui/EventSystem.h"
+
+namespace App {
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;  // seconds per headless frame
+constexpr double kLongestFrame = 0.25;     // a stall (debugger, dragging the window) counts as this much
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+GameLoop::~GameLoop() {
+    Stop();
+}
+
+bool GameLoop::Start(std::string& error) {
+    Platform::DisplaySettings settings;
+    settings.headless = options_.headless;
+    if (!display_.Open(settings, error)) return false;
+    Platform::PixelSize logical = display_.LogicalSize();
+    input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
+    Platform::EventSystem::Instance().SetInputArea(static_cast<float>(logical.width),
+                                                   static_cast<float>(logical.height));
+    if (!title_.Load(display_, error)) {
+        display_.Close();
+        return false;
+    }
+    // Headless runs are deterministic: every frame is exactly one fixed step.
+    Platform::Time::fixedStep = options_.headless ? kFixedStep : 0.0;
+    started_ = running_ = true;
+    last_ = Now();
+    return true;
+}
+
+bool GameLoop::Frame() {
+    if (!running_) return false;
+    Platform::Engine& engine = Platform::Engine::Instance();
+    Platform::EventSystem& pointer = Platform::EventSystem::Instance();
+    input_.Pump();
+    Platform::InputEvent event;
+    while (input_.Poll(event)) {
+        switch (event.type) {
+            case Platform::InputEventType::Quit:
+                running_ = false;
+                break;
+            case Platform::InputEventType::ToggleFullscreen:
+                display_.ToggleFullscreen();
+                break;
+            case Platform::InputEventType::Pause:
+                engine.SetApplicationPaused(true);
+                break;
+            case Platform::InputEventType::Resume:
+                engine.SetApplicationPaused(false);
+                break;
+            case Platform::InputEventType::PointerDown:
+                pointer.PointerDown(event.position);
+                break;
+            case Platform::InputEventType::PointerDrag:
+                pointer.PointerMove(event.position);
+                break;
+            case Platform::InputEventType::PointerUp:
+                pointer.PointerUp(event.position);
+                break;
+            case Platform::InputEventType::Back:
+                break;  // goes to the panels once the game has them
+        }
+    }
+    double now = Now();
+    double realDelta = now - last_;
+    if (realDelta > kLongestFrame) realDelta = kLongestFrame;
+    last_ = now;
+    display_.SyncScreen();
+    engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
+
+    title_.Draw(display_, Platform::Time::time);
+    ++frame_;
+    if (options_.frames > 0 && frame_ >= options_.frames) running_ = false;
+    std::string error;
+    if (!running_ && !options_.screenshot.empty() && !display_.SaveScreenshot(options_.screenshot, error)) {
+        std::fprintf(stderr, "longarm: %s\n", error.c_str());
+        exitCode_ = 1;
+    }
+    display_.Present();
+
+    if (!options_.headless && running_ && (!display_.VSync() || input_.Paused())) {
+        // Without vsync (or while paused) wait out the rest of a 60 Hz frame instead of spinning.
+        double frameEnd = now + (input_.Paused() ? 0.1 : kFixedStep);
+        std::this_thread::sleep_for(std::chrono::duration<double>(frameEnd - Now()));
+    }
+    return running_;
+}
+
+void GameLoop::Stop() {
+    if (!started_) return;
+    started_ = running_ = false;
+    Platform::EventSystem::Instance().Reset();
+    Platform::Engine::Instance().Reset();
+    title_.Unload();
+    display_.Close();
+}
+
+}  // namespace App

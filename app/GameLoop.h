@@ -1,0 +1,46 @@
+#pragma once
+// The frame loop: input, one engine frame, drawing, and the screenshot after the last frame.
+
+#include <string>
+
+#include "CommandLine.h"
+#include "TitleScreen.h"
+#include "platform/core/Input.h"
+#include "platform/render/Display.h"
+
+namespace App {
+
+class GameLoop {
+  public:
+    explicit GameLoop(const Options& options) : options_(options) {}
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
+
+    // Opens the window (or the headless canvas) and the first screen; false with error set.
+    bool Start(std::string& error);
+    // Runs one frame; false once the loop is over (quit, or --frames reached). Headless frames are
+    // one fixed 1/60 s step each and never sleep.
+    bool Frame();
+    // 0, or 1 when the screenshot could not be written (the reason is on stderr).
+    int exitCode() const { return exitCode_; }
+    long long frames() const { return frame_; }
+    // Ends the engine's objects and closes the display; Frame may not be called afterwards.
+    void Stop();
+
+    Platform::Input& input() { return input_; }
+    Platform::Display& display() { return display_; }
+
+  private:
+    Options options_;
+    Platform::Input input_;  // first: sets SDL's pointer hints before the display starts video
+    Platform::Display display_;
+    TitleScreen title_;
+    bool started_ = false;
+    bool running_ = false;
+    int exitCode_ = 0;
+    long long frame_ = 0;
+    double last_ = 0.0;  // seconds on the steady clock at the previous frame
+};
+
+}  // namespace App
