@@ -1,0 +1,141 @@
+#include "platform/gui/Text.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/RectTransform.h"
+#include "platform/gui/backend/UITexture.h"
+#include "platform/render/Font.h"
+#include "platform/render/backend/FontAccess.h"
+
+namespace Platform {
+
+LONGARM_COMPONENT(Text)
+
+namespace {
+
+constexpr int kMaxPixelSize = 512;      // a larger request (bad data, a huge scale) is drawn at this size
+constexpr size_t kMaxTextBytes = 8192;  // longer texts are cut: nothing on screen needs more
+
+// One open face per font file, shared by every text; each render sets its own size first.
+Font* FontFor(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<Font>> fonts;
+    static std::set<std::string> failed;
+    auto it = fonts.find(path);
+    if (it != fonts.end()) return it->second.get();
+    if (failed.count(path)) return nullptr;
+    auto font = std::make_unique<Font>();
+    std::string error;
+    if (!font->Open(path, 32, error)) {
+        Log::Warn("text: " + error);
+        failed.insert(path);
+        return nullptr;
+    }
+    return fonts.emplace(path, std::move(font)).first->second.get();
+}
+
+int WrappedAlign(Text::Alignment a) {
+    switch (static_cast<int>(a) % 3) {
+        case 0:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case 1:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        default:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+    }
+}
+
+}  // namespace
+
+Text::Text() : pixels_(std::make_unique<UITexture>()) {}
+Text::~Text() = default;
+
+void Text::OnDestroy() {
+    pixels_->Reset();
+}
+
+const UITexture* Text::texture() const {
+    return pixels_.get();
+}
+
+float Text::CanvasScale() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->isRootCanvas())
+            return c->scaleFactor();
+    return 1.0f;
+}
+
+bool Text::Refresh() {
+    float scale = CanvasScale();
+    float wanted = static_cast<float>(fontSize) * scale;
+    int pixelSize =
+        wanted >= 1.0f ? static_cast<int>(std::lround(std::min(wanted, float(kMaxPixelSize)))) : 0;
+    float width = rectTransform().rect().width * scale;
+    int wrapWidth = wrap ? std::clamp(static_cast<int>(std::lround(width)), 1, 1 << 15) : 0;
+    const std::string& fontPath = font.empty() ? defaultFont : font;
+    if (rendered_ && text == renderedText_ && fontPath == renderedFont_ && pixelSize == renderedPixelSize_ &&
+        wrapWidth == renderedWrapWidth_ && alignment == renderedAlignment_)
+        return pixels_->surface != nullptr;
+
+    rendered_ = true;
+    renderedText_ = text;
+    renderedFont_ = fontPath;
+    renderedPixelSize_ = pixelSize;
+    renderedWrapWidth_ = wrapWidth;
+    renderedAlignment_ = alignment;
+    renderedScale_ = scale > 0.0f ? scale : 1.0f;
+    pixels_->SetSurface(nullptr);
+    if (text.empty() || pixelSize < 1) return false;
+    Font* face = FontFor(fontPath);
+    if (!face || !face->SetSize(pixelSize)) return false;
+    TTF_Font* ttf = Backend::FontAccess::Handle(*face);
+    TTF_SetFontWrappedAlign(ttf, WrappedAlign(alignment));
+    std::string shown = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+    const SDL_Color white{255, 255, 255, 255};
+    // One line that fits renders tight, so alignment can place it; several lines render as wide as the
+    // rectangle with SDL_ttf aligning each line.
+    bool oneLine =
+        shown.find('\n') == std::string::npos && (wrapWidth == 0 || face->Measure(shown).width <= wrapWidth);
+    SDL_Surface* s =
+        oneLine ? TTF_RenderUTF8_Blended(ttf, shown.c_str(), white)
+                : TTF_RenderUTF8_Blended_Wrapped(ttf, shown.c_str(), white, static_cast<Uint32>(wrapWidth));
+    ++renders_;
+    if (!s) {
+        Log::Warn(std::string("text: cannot render: ") + TTF_GetError());
+        return false;
+    }
+    pixels_->SetSurface(s);
+    return true;
+}
+
+Vector2 Text::renderedSize() const {
+    const SDL_Surface* s = pixels_->surface;
+    if (!s) return {};
+    return {static_cast<float>(s->w) / renderedScale_, static_cast<float>(s->h) / renderedScale_};
+}
+
+void Text::PopulateMesh(UIMesh& mesh, float alpha) {
+    if (!Refresh()) return;
+    Vector2 size = renderedSize();
+    UIRect r = rectTransform().rect();
+    int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+    float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - size.x) * 0.5f : r.x + r.width - size.x;
+    float y = row == 0 ? r.y + r.height - size.y : row == 1 ? r.y + (r.height - size.y) * 0.5f : r.y;
+    const Transform& t = transform();
+    Vector2 corners[4] = {t.TransformPoint({x, y}), t.TransformPoint({x, y + size.y}),
+                          t.TransformPoint({x + size.x, y + size.y}), t.TransformPoint({x + size.x, y})};
+    Vector2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    mesh.texture = pixels_.get();
+    mesh.AddQuad(corners, uvs, DrawColor(alpha));
+}
+
+}  // namespace Platform

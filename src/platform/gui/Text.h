@@ -1,0 +1,74 @@
+#pragma once
+// A UTF-8 text in a user-interface rectangle: font, size, colour, alignment, wrapping.
+
+#include <memory>
+#include <string>
+
+#include "platform/gui/Graphic.h"
+
+namespace Platform {
+
+class Text : public Graphic {
+  public:
+    enum class Alignment {
+        UpperLeft = 0,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
+    };
+
+    // The font of texts that name none (an asset path).
+    static inline std::string defaultFont = "fonts/NotoSansCJKKR-Game.otf";
+
+    std::string text;
+    std::string font;   // asset path; empty: defaultFont
+    int fontSize = 40;  // canvas units; rendered at this times the canvas scale, in pixels
+    Alignment alignment = Alignment::MiddleCenter;
+    bool wrap = true;  // break lines at the rectangle's width (else one line per '\n' part)
+
+    Text();
+    ~Text() override;
+
+    // Renders the text now if its text, font, size or width changed since the last time (the only time
+    // it renders); true when there are pixels to draw. Drawing calls it.
+    bool Refresh();
+    // Size of the rendered text in canvas units (0 x 0 before a render or for empty text).
+    Vector2 renderedSize() const;
+    // How many times the text was rendered (tests: re-rendering only on change).
+    int renderCount() const { return renders_; }
+    // The rendered pixels, for the drawing backend.
+    const UITexture* texture() const;
+
+    void PopulateMesh(UIMesh& mesh, float alpha) override;
+    void OnDestroy() override;
+
+    void Fields(FieldVisitor& f) override {
+        Graphic::Fields(f);
+        f("text", text);
+        f("font", font);
+        f("fontSize", fontSize);
+        f("alignment", alignment);
+        f("wrap", wrap);
+    }
+
+  private:
+    // Pixels per canvas unit: the root canvas's scale (a text's own scale tweens do not re-render it).
+    float CanvasScale() const;
+
+    std::unique_ptr<UITexture> pixels_;
+    // What the current pixels were made from.
+    std::string renderedText_, renderedFont_;
+    int renderedPixelSize_ = 0;
+    int renderedWrapWidth_ = 0;
+    Alignment renderedAlignment_ = Alignment::MiddleCenter;
+    bool rendered_ = false;
+    float renderedScale_ = 1.0f;
+    int renders_ = 0;
+};
+
+}  // namespace Platform
