@@ -228,3 +228,22 @@ TEST_F(RopeWrap, BarrierLayersComeFromTheRig) {
     rig.DragTo({4, 6});
     EXPECT_EQ(rig.rope->Count(), 1) << "an enemy box is no barrier";
 }
+
+// The written thinning rule keeps a bend only while the straight line from its predecessor to a later point
+// separates it from its cast's target. When the sweep's last cast merely grazes a corner, that hit lies
+// almost on its own target, so the line to it runs along the new rope and no target is separated: every bend
+// before it goes, and the first segment cuts through the corner it had wrapped. Found by the random-drag
+// property test (seed 14); kept as written, since the rope's feel follows this rule.
+TEST_F(RopeWrap, KnownCutLastCastGrazingACornerDropsTheBendBeforeIt) {
+    Box box = barriers.Add({(-0.647939f + 1.42819f) / 2, (-4.12183f + -1.68303f) / 2},
+                           {1.42819f - -0.647939f, -1.68303f - -4.12183f});
+    barriers.Add({(-0.0593626f + 0.758369f) / 2, (-2.03982f + -0.377046f) / 2},
+                 {0.758369f - -0.0593626f, -2.03982f - -0.377046f});
+    Vector2 anchor{0, -7}, bend{1.66299999f, -4.20800018f}, end{2.77399993f, 0.398000002f};
+    Vector2 next{2.67484403f, 0.0831072927f};
+    RopeCast::Path path = RopeCast::LineCast(anchor, bend, end, anchor, next, kR, wallMask);
+    ASSERT_EQ(path.size(), 3u);
+    EXPECT_TRUE(path[1].IsHit());
+    EXPECT_LT(Dist(path[1].Point(), path[1].Taget()), 0.01) << "the last hit only grazed";
+    EXPECT_GT(RopeTest::LengthInside(path[0].Point(), path[1].Point(), box, 0.1), 0.0) << "the corner is cut";
+}
