@@ -1,0 +1,90 @@
+#include "platform/render/Renderer2D.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/SpritePass.h"
+#include "platform/render/backend/TextureCache.h"
+
+namespace Platform {
+
+namespace {
+
+SDL_Renderer* currentRenderer = nullptr;
+
+Backend::SpritePass& WorldPass() {
+    static Backend::SpritePass pass;
+    return pass;
+}
+
+}  // namespace
+
+SDL_Renderer* Backend::CurrentRenderer() {
+    return currentRenderer;
+}
+
+void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
+    if (renderer == currentRenderer) return;
+    WorldPass().ReleaseTargets();
+    Textures().SetRenderer(renderer);
+    currentRenderer = renderer;
+}
+
+Backend::TextureCache& Backend::Textures() {
+    static TextureCache cache;
+    return cache;
+}
+
+Renderer2D& Renderer2D::Instance() {
+    static Renderer2D renderer;
+    return renderer;
+}
+
+Renderer2D::Renderer2D() {
+    AddPass([this] { DrawWorld(); }, kWorldPass);
+}
+
+int Renderer2D::AddPass(std::function<void()> pass, int order) {
+    int id = nextPassId_++;
+    auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
+                               [](int o, const Pass& p) { return o < p.order; });
+    passes_.insert(at, Pass{id, order, std::move(pass)});
+    return id;
+}
+
+void Renderer2D::RemovePass(int id) {
+    passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }),
+                  passes_.end());
+}
+
+void Renderer2D::DrawFrame() {
+    stats_ = Stats{};
+    if (!currentRenderer) return;
+    for (size_t i = 0; i < passes_.size(); ++i) passes_[i].fn();
+    Backend::Textures().EndFrame();
+}
+
+Renderer2D::View Renderer2D::CurrentView() const {
+    return fallbackView_;
+}
+
+Vector2 Renderer2D::ScreenSize() const {
+    if (!currentRenderer) return {};
+    int w = 0, h = 0;
+    SDL_RenderGetLogicalSize(currentRenderer, &w, &h);
+    if (w <= 0 || h <= 0) SDL_GetRendererOutputSize(currentRenderer, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void Renderer2D::DrawWorld() {
+    WorldPass().Draw(currentRenderer, Backend::Textures(), CurrentView(), ScreenSize(), stats_);
+}
+
+void Renderer2D::ReleaseTextures() {
+    WorldPass().ReleaseTargets();
+    Backend::Textures().Clear();
+}
+
+}  // namespace Platform

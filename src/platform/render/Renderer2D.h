@@ -1,0 +1,70 @@
+#pragma once
+// The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes.
+
+#include <functional>
+#include <vector>
+
+#include "platform/core/Vector.h"
+
+namespace Platform {
+
+// The app calls DrawFrame after Engine::Frame and before a screenshot or Present; headless runs draw the
+// same frame with the software renderer. Nothing is drawn until a renderer is set
+// (render/backend/RenderContext.h).
+class Renderer2D {
+  public:
+    // What the world pass looks through when the scene has no main camera.
+    struct View {
+        Vector2 centre{0.0f, 0.0f};     // world point at the middle of the screen
+        float orthographicSize = 5.0f;  // half the screen height in world units, above 0
+    };
+    // Counts of the last DrawFrame.
+    struct Stats {
+        int spritesDrawn = 0;
+        int spritesCulled = 0;  // off screen, or hidden by their mask interaction
+        int particlesDrawn = 0;
+        int outlinesDrawn = 0;
+        int maskRuns = 0;  // groups of masked sprites composed off screen
+    };
+
+    // Pass orders: the world first, the UI canvas above it.
+    static constexpr int kWorldPass = 0;
+    static constexpr int kUiPass = 100;
+
+    static Renderer2D& Instance();
+    Renderer2D(const Renderer2D&) = delete;
+    Renderer2D& operator=(const Renderer2D&) = delete;
+
+    // Runs every pass by order (equal orders in the order added), then ends the texture cache's frame.
+    void DrawFrame();
+    // Adds a pass; the returned id removes it.
+    int AddPass(std::function<void()> pass, int order);
+    void RemovePass(int id);
+
+    void SetFallbackView(View view) { fallbackView_ = view; }
+    // The main camera's view, or the fallback view.
+    View CurrentView() const;
+    // The screen the world is drawn on, in the renderer's logical units (its output pixels when none are
+    // set); zero with no renderer.
+    Vector2 ScreenSize() const;
+
+    const Stats& lastFrame() const { return stats_; }
+    // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.
+    void ReleaseTextures();
+
+  private:
+    Renderer2D();
+    void DrawWorld();
+
+    struct Pass {
+        int id;
+        int order;
+        std::function<void()> fn;
+    };
+    std::vector<Pass> passes_;
+    int nextPassId_ = 1;
+    View fallbackView_;
+    Stats stats_;
+};
+
+}  // namespace Platform

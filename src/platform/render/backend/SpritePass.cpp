@@ -1,0 +1,270 @@
+#include "platform/render/backend/SpritePass.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/ParticleBurst.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteOutline.h"
+#include "platform/render/SpriteRenderer.h"
+
+namespace Platform::Backend {
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+constexpr size_t kMaxMasks = 64;  // masks beyond this many are ignored
+
+Uint8 Channel(float v) {
+    return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+}
+
+void Tint(const CachedTexture& t, const Color& c) {
+    SDL_SetTextureColorMod(t.texture, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t.texture, Channel(c.a));
+}
+
+bool AxisAligned(float angle) {
+    float a = std::fmod(angle, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    return a < 1e-3f || a > 360.0f - 1e-3f;
+}
+
+}  // namespace
+
+SpritePass::~SpritePass() {
+    ReleaseTargets();
+}
+
+void SpritePass::ReleaseTargets() {
+    for (SDL_Texture** t : {&content_, &coverage_, &composed_}) {
+        if (*t) SDL_DestroyTexture(*t);
+        *t = nullptr;
+    }
+    targetW_ = targetH_ = 0;
+    targetsOf_ = nullptr;
+}
+
+Vector2 SpritePass::ToScreen(Vector2 world) const {
+    return {(world.x - view_.centre.x) * ppu_ + screen_.x * 0.5f,
+            screen_.y * 0.5f - (world.y - view_.centre.y) * ppu_};
+}
+
+bool SpritePass::Place(Vector2 position, float rotation, Vector2 scale, Vector2 size, Vector2 pivot,
+                       bool flipX, bool flipY, Quad& q) const {
+    float ww = size.x * scale.x, wh = size.y * scale.y;  // signed: a negative scale mirrors
+    if (!(std::abs(ww) > 1e-7f) || !(std::abs(wh) > 1e-7f)) return false;
+    float c = std::cos(rotation * kDegToRad), s = std::sin(rotation * kDegToRad);
+    float ox = (0.5f - pivot.x) * ww, oy = (0.5f - pivot.y) * wh;
+    Vector2 centre = ToScreen({position.x + ox * c - oy * s, position.y + ox * s + oy * c});
+    q.cx = centre.x;
+    q.cy = centre.y;
+    q.w = std::abs(ww) * ppu_;
+    q.h = std::abs(wh) * ppu_;
+    q.angle = -rotation;  // SDL turns clockwise on a y-down screen
+    q.flipX = flipX != (ww < 0.0f);
+    q.flipY = flipY != (wh < 0.0f);
+    float ex = std::abs(q.w * 0.5f * c) + std::abs(q.h * 0.5f * s);
+    float ey = std::abs(q.w * 0.5f * s) + std::abs(q.h * 0.5f * c);
+    q.minX = q.cx - ex;
+    q.maxX = q.cx + ex;
+    q.minY = q.cy - ey;
+    q.maxY = q.cy + ey;
+    return std::isfinite(q.minX) && std::isfinite(q.minY) && std::isfinite(q.maxX) && std::isfinite(q.maxY);
+}
+
+bool SpritePass::OnScreen(const Quad& q, float margin) const {
+    return q.maxX + margin >= 0.0f && q.minX - margin <= screen_.x && q.maxY + margin >= 0.0f &&
+           q.minY - margin <= screen_.y;
+}
+
+void SpritePass::Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m) {
+    if (!tex.texture) return;
+    SDL_FRect d{(q.cx - q.w * 0.5f) * m.scale + m.offsetX, (q.cy - q.h * 0.5f) * m.scale + m.offsetY,
+                q.w * m.scale, q.h * m.scale};
+    int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
+    if (flip == 0 && AxisAligned(q.angle))
+        SDL_RenderCopyF(r_, tex.texture, src, &d);
+    else
+        SDL_RenderCopyExF(r_, tex.texture, src, &d, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SpritePass::Draw(SDL_Renderer* renderer, TextureCache& cache, const Renderer2D::View& view,
+                      Vector2 screen, Renderer2D::Stats& stats) {
+    r_ = renderer;
+    cache_ = &cache;
+    stats_ = &stats;
+    view_ = view;
+    screen_ = screen;
+    if (targetsOf_ && targetsOf_ != renderer) ReleaseTargets();
+    if (!r_ || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    float ortho = view.orthographicSize > 1e-6f ? view.orthographicSize : 5.0f;
+    ppu_ = screen.y / (2.0f * ortho);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(r_, &sx, &sy);
+    outScale_ = sx > 0.0f ? sx : 1.0f;
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetViewport(r_, &vp);
+    outOffsetX_ = static_cast<float>(vp.x) * outScale_;
+    outOffsetY_ = static_cast<float>(vp.y) * outScale_;
+
+    masks_.clear();
+    for (SpriteMask* m : SpriteMask::Live().items())
+        if (m->isActiveAndEnabled() && !m->gameObject().destroyPending()) masks_.push_back(m);
+    std::sort(masks_.begin(), masks_.end(), [](auto* a, auto* b) { return a->serial() < b->serial(); });
+    if (masks_.size() > kMaxMasks) masks_.resize(kMaxMasks);
+    maskQuads_.resize(masks_.size());
+    for (size_t i = 0; i < masks_.size(); ++i) {
+        const Transform& t = masks_[i]->transform();
+        Vector3 sc = t.lossyScale();
+        if (!Place(t.position().XY(), t.rotation(), {sc.x, sc.y}, masks_[i]->size, masks_[i]->pivot, false,
+                   false, maskQuads_[i]))
+            maskQuads_[i] = Quad{};
+    }
+
+    for (SpriteOutline* o : SpriteOutline::Live().items()) o->Target();
+
+    items_.clear();
+    for (SpriteRenderer* s : SpriteRenderer::Live().items()) {
+        if (s->sprite.empty() || !s->isActiveAndEnabled() || s->gameObject().destroyPending()) continue;
+        const Transform& t = s->transform();
+        Vector3 sc = t.lossyScale();
+        Item item{s->sortingOrder, s->serial(), s, nullptr, {}, 0};
+        if (!Place(t.position().XY(), t.rotation(), {sc.x, sc.y}, s->size, s->pivot, s->flipX, s->flipY,
+                   item.quad))
+            continue;
+        float margin = 0.0f;
+        if (SpriteOutline* o = s->outline(); o && o->Visible()) margin = o->width * ppu_ + 1.0f;
+        if (!OnScreen(item.quad, margin)) {
+            ++stats.spritesCulled;
+            continue;
+        }
+        if (s->maskInteraction != SpriteRenderer::MaskInteraction::None)
+            for (size_t i = 0; i < masks_.size(); ++i)
+                if (masks_[i]->Affects(s->sortingOrder)) item.masks |= std::uint64_t{1} << i;
+        items_.push_back(item);
+    }
+    for (ParticleBurst* b : ParticleBurst::Live().items())
+        if (b->IsPlaying() && b->isActiveAndEnabled())
+            items_.push_back(Item{b->sortingOrder, b->serial(), nullptr, b, {}, 0});
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+        return a.order != b.order ? a.order < b.order : a.serial < b.serial;
+    });
+
+    const Mapping screenMap;
+    for (size_t i = 0; i < items_.size();) {
+        const Item& it = items_[i];
+        if (it.burst) {
+            DrawParticles(*it.burst, screenMap);
+            ++i;
+            continue;
+        }
+        if (it.sprite->maskInteraction == SpriteRenderer::MaskInteraction::None) {
+            DrawSprite(it, screenMap);
+            ++stats.spritesDrawn;
+            ++i;
+            continue;
+        }
+        // A run: consecutive sprites with the same interaction and the same masks, composed together.
+        size_t j = i + 1;
+        while (j < items_.size() && items_[j].sprite && items_[j].masks == it.masks &&
+               items_[j].sprite->maskInteraction == it.sprite->maskInteraction)
+            ++j;
+        DrawRun(i, j);
+        i = j;
+    }
+}
+
+void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
+    const SpriteRenderer& s = *item.sprite;
+    const Quad& q = item.quad;
+    const bool tiled = s.drawMode == SpriteRenderer::DrawMode::Tiled;
+    CachedTexture tex;
+    SDL_Rect src{0, 0, 0, 0};
+    const SDL_Rect* srcPtr = nullptr;
+    if (tiled) {
+        // The strip is built at output pixels: tiles keep their natural size and the last one is clipped.
+        SpriteInfo info = cache_->Info(s.sprite);
+        float ppuArt = s.pixelsPerUnit > 1e-3f ? s.pixelsPerUnit : 100.0f;
+        float perArtPixel = ppu_ * outScale_ / ppuArt;
+        int tw = std::max(1, static_cast<int>(std::lround(info.naturalWidth * perArtPixel)));
+        int th = std::max(1, static_cast<int>(std::lround(info.naturalHeight * perArtPixel)));
+        int sw = std::max(1, static_cast<int>(std::lround(q.w * outScale_)));
+        int sh = std::max(1, static_cast<int>(std::lround(q.h * outScale_)));
+        if (!info.missing && sw <= 4096 && sh <= 4096 && tw <= 4096 && th <= 4096) {
+            tex = cache_->Tiled(s.sprite, tw, th, sw, sh);
+            if (!tex.fallback) {
+                src = {0, 0, std::min(sw, tex.width), std::min(sh, tex.height)};
+                srcPtr = &src;
+            }
+        }
+    }
+    if (!tex.texture) tex = cache_->ForSize(s.sprite, q.w * outScale_, q.h * outScale_);
+    if (!tex.texture) return;
+
+    if (SpriteOutline* o = s.outline(); o && o->Visible()) {
+        float radiusPx = std::max(1.0f, o->width * ppu_ * outScale_);
+        Quad oq = q;
+        CachedTexture otex;
+        if (!tiled && !tex.fallback) {
+            float kx = q.w * outScale_ / static_cast<float>(tex.width);
+            float ky = q.h * outScale_ / static_cast<float>(tex.height);
+            float k = 0.5f * (kx + ky);
+            if (k > 1e-6f) {
+                int radius = std::clamp(static_cast<int>(std::ceil(radiusPx / k - 1e-3f)), 1, 64);
+                otex = cache_->Outline(s.sprite, tex, radius);
+                oq.w = q.w + 2.0f * static_cast<float>(radius) * kx / outScale_;
+                oq.h = q.h + 2.0f * static_cast<float>(radius) * ky / outScale_;
+            }
+        }
+        if (!otex.texture) {
+            // Tiled art and the checker fill their rectangle: the outline is the rectangle grown.
+            otex = cache_->White();
+            oq.w = q.w + 2.0f * radiusPx / outScale_;
+            oq.h = q.h + 2.0f * radiusPx / outScale_;
+        }
+        if (otex.texture) {
+            Tint(otex, o->color);
+            Copy(otex, nullptr, oq, m);
+            ++stats_->outlinesDrawn;
+        }
+    }
+    Tint(tex, s.color);
+    Copy(tex, srcPtr, q, m);
+}
+
+void SpritePass::DrawParticles(ParticleBurst& burst, const Mapping& m) {
+    float biggest = std::max(burst.startSize, burst.endSize) * ppu_ * outScale_;
+    float aspect = 1.0f;
+    CachedTexture tex;
+    if (burst.sprite.empty()) {
+        tex = cache_->Dot();
+    } else {
+        SpriteInfo info = cache_->Info(burst.sprite);
+        aspect = info.naturalHeight / std::max(1.0f, info.naturalWidth);
+        tex = cache_->ForSize(burst.sprite, biggest, biggest * aspect);
+    }
+    if (!tex.texture) return;
+    for (const ParticleBurst::Particle& p : burst.particles()) {
+        float size = burst.SizeOf(p) * ppu_;
+        if (size * outScale_ < 0.05f) continue;
+        Vector2 at = ToScreen(p.position);
+        Quad q;
+        q.cx = at.x;
+        q.cy = at.y;
+        q.w = size;
+        q.h = size * aspect;
+        q.minX = at.x - q.w * 0.5f;
+        q.maxX = at.x + q.w * 0.5f;
+        q.minY = at.y - q.h * 0.5f;
+        q.maxY = at.y + q.h * 0.5f;
+        if (!OnScreen(q, 0.0f)) continue;
+        Tint(tex, burst.ColorOf(p));
+        Copy(tex, nullptr, q, m);
+        ++stats_->particlesDrawn;
+    }
+}
+
+}  // namespace Platform::Backend

@@ -1,0 +1,90 @@
+#pragma once
+// The world pass: collects live sprites, particles and masks, sorts them and draws them through a view.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Vector.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/render/backend/TextureCache.h"
+
+namespace Platform {
+class SpriteRenderer;
+class SpriteMask;
+class ParticleBurst;
+}  // namespace Platform
+
+namespace Platform::Backend {
+
+class SpritePass {
+  public:
+    // Draws into the renderer's current target; `screen` is its logical size.
+    void Draw(SDL_Renderer* renderer, TextureCache& cache, const Renderer2D::View& view, Vector2 screen,
+              Renderer2D::Stats& stats);
+
+  private:
+    // Logical units to the coordinates of the target being drawn: identity on the screen, output pixels
+    // shifted to a region's corner on an off-screen target.
+    struct Mapping {
+        float scale = 1.0f;
+        float offsetX = 0.0f, offsetY = 0.0f;
+    };
+    // A rectangle placed on the screen: centre and size in logical units, SDL angle (clockwise degrees).
+    struct Quad {
+        float cx = 0, cy = 0, w = 0, h = 0, angle = 0;
+        bool flipX = false, flipY = false;
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;  // bounding box
+    };
+    struct Item {
+        int order;
+        std::uint64_t serial;
+        SpriteRenderer* sprite;
+        ParticleBurst* burst;
+        Quad quad;
+        std::uint64_t masks;  // bit i: masks_[i] acts on this sprite
+    };
+
+    Vector2 ToScreen(Vector2 world) const;
+    bool Place(Vector2 position, float rotation, Vector2 scale, Vector2 size, Vector2 pivot, bool flipX,
+               bool flipY, Quad& q) const;
+    bool OnScreen(const Quad& q, float margin) const;
+    void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m);
+    void DrawSprite(const Item& item, const Mapping& m);
+    void DrawParticles(ParticleBurst& burst, const Mapping& m);
+    void DrawRun(size_t begin, size_t end);
+    bool DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside);
+    void DrawRunComposed(size_t begin, size_t end, float minX, float minY, float maxX, float maxY);
+    bool EnsureTargets(int w, int h);
+
+    SDL_Renderer* r_ = nullptr;
+    TextureCache* cache_ = nullptr;
+    Renderer2D::Stats* stats_ = nullptr;
+    Renderer2D::View view_;
+    Vector2 screen_;
+    float ppu_ = 1.0f;                             // logical units per world unit
+    float outScale_ = 1.0f;                        // output pixels per logical unit
+    float outOffsetX_ = 0.0f, outOffsetY_ = 0.0f;  // output pixels of the logical origin
+
+    std::vector<Item> items_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<Quad> maskQuads_;
+    // Off-screen composition of masked runs (reused; grown when a larger region is needed).
+    SDL_Texture* content_ = nullptr;
+    SDL_Texture* coverage_ = nullptr;
+    SDL_Texture* composed_ = nullptr;
+    SDL_Renderer* targetsOf_ = nullptr;
+    int targetW_ = 0, targetH_ = 0;
+    std::vector<Uint32> contentPixels_, coveragePixels_;
+
+  public:
+    SpritePass() = default;
+    ~SpritePass();
+    SpritePass(const SpritePass&) = delete;
+    SpritePass& operator=(const SpritePass&) = delete;
+    // Forgets the off-screen targets (they belong to one renderer).
+    void ReleaseTargets();
+};
+
+}  // namespace Platform::Backend

@@ -1,0 +1,230 @@
+// The world pass's masked runs: a rectangle mask clips, any other mask is composed off screen.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/SpriteMask.h"
+#include "platform/render/SpriteOutline.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/SpritePass.h"
+
+namespace Platform::Backend {
+
+namespace {
+bool RightAngled(float angle) {
+    return std::abs(std::sin(2.0f * angle * 3.14159265358979f / 180.0f)) < 1e-4f;
+}
+}  // namespace
+
+void SpritePass::DrawRun(size_t begin, size_t end) {
+    const Item& first = items_[begin];
+    const bool inside = first.sprite->maskInteraction == SpriteRenderer::MaskInteraction::VisibleInsideMask;
+    const Mapping screenMap;
+    auto drawPlain = [&] {
+        for (size_t i = begin; i < end; ++i) {
+            DrawSprite(items_[i], screenMap);
+            ++stats_->spritesDrawn;
+        }
+    };
+    // Bounds of the run and of its masks, in logical units.
+    float rx0 = 1e30f, ry0 = 1e30f, rx1 = -1e30f, ry1 = -1e30f;
+    for (size_t i = begin; i < end; ++i) {
+        const Quad& q = items_[i].quad;
+        float margin = 1.0f;
+        if (const SpriteOutline* o = items_[i].sprite->outline()) margin += o->width * ppu_;
+        rx0 = std::min(rx0, q.minX - margin);
+        ry0 = std::min(ry0, q.minY - margin);
+        rx1 = std::max(rx1, q.maxX + margin);
+        ry1 = std::max(ry1, q.maxY + margin);
+    }
+    float mx0 = 1e30f, my0 = 1e30f, mx1 = -1e30f, my1 = -1e30f;
+    int maskCount = 0;
+    size_t onlyMask = 0;
+    for (size_t i = 0; i < masks_.size(); ++i) {
+        if (!(first.masks & (std::uint64_t{1} << i)) || maskQuads_[i].w <= 0.0f) continue;
+        const Quad& q = maskQuads_[i];
+        mx0 = std::min(mx0, q.minX);
+        my0 = std::min(my0, q.minY);
+        mx1 = std::max(mx1, q.maxX);
+        my1 = std::max(my1, q.maxY);
+        ++maskCount;
+        onlyMask = i;
+    }
+    const bool overlap = maskCount > 0 && mx0 < rx1 && mx1 > rx0 && my0 < ry1 && my1 > ry0;
+    if (!overlap) {
+        if (inside)
+            stats_->spritesCulled += static_cast<int>(end - begin);
+        else
+            drawPlain();
+        return;
+    }
+    if (maskCount == 1 && masks_[onlyMask]->sprite.empty() && RightAngled(maskQuads_[onlyMask].angle)) {
+        if (DrawRunClipped(begin, end, maskQuads_[onlyMask], inside)) return;
+    }
+    float x0 = std::max(0.0f, rx0), y0 = std::max(0.0f, ry0);
+    float x1 = std::min(screen_.x, rx1), y1 = std::min(screen_.y, ry1);
+    if (inside) {
+        x0 = std::max(x0, mx0);
+        y0 = std::max(y0, my0);
+        x1 = std::min(x1, mx1);
+        y1 = std::min(y1, my1);
+    }
+    if (x1 <= x0 || y1 <= y0) {
+        stats_->spritesCulled += static_cast<int>(end - begin);
+        return;
+    }
+    DrawRunComposed(begin, end, x0, y0, x1, y1);
+}
+
+bool SpritePass::DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside) {
+    SDL_Rect saved{0, 0, 0, 0};
+    const bool hadClip = SDL_RenderIsClipEnabled(r_) == SDL_TRUE;
+    if (hadClip) SDL_RenderGetClipRect(r_, &saved);
+    const int sw = static_cast<int>(std::ceil(screen_.x)), sh = static_cast<int>(std::ceil(screen_.y));
+    const int x0 = std::clamp(static_cast<int>(std::lround(mask.minX)), 0, sw);
+    const int y0 = std::clamp(static_cast<int>(std::lround(mask.minY)), 0, sh);
+    const int x1 = std::clamp(static_cast<int>(std::lround(mask.maxX)), 0, sw);
+    const int y1 = std::clamp(static_cast<int>(std::lround(mask.maxY)), 0, sh);
+    SDL_Rect bands[4];
+    int count = 0;
+    if (inside) {
+        bands[count++] = {x0, y0, x1 - x0, y1 - y0};
+    } else {
+        bands[count++] = {0, 0, sw, y0};
+        bands[count++] = {0, y1, sw, sh - y1};
+        bands[count++] = {0, y0, x0, y1 - y0};
+        bands[count++] = {x1, y0, sw - x1, y1 - y0};
+    }
+    const Mapping screenMap;
+    for (size_t i = begin; i < end; ++i) {
+        const Quad& q = items_[i].quad;
+        bool drawn = false;
+        for (int b = 0; b < count; ++b) {
+            const SDL_Rect& band = bands[b];
+            if (band.w <= 0 || band.h <= 0) continue;
+            if (q.maxX + 2.0f < band.x || q.minX - 2.0f > band.x + band.w || q.maxY + 2.0f < band.y ||
+                q.minY - 2.0f > band.y + band.h)
+                continue;
+            SDL_RenderSetClipRect(r_, &band);
+            DrawSprite(items_[i], screenMap);
+            drawn = true;
+        }
+        if (drawn)
+            ++stats_->spritesDrawn;
+        else
+            ++stats_->spritesCulled;
+    }
+    SDL_RenderSetClipRect(r_, hadClip ? &saved : nullptr);
+    return true;
+}
+
+bool SpritePass::EnsureTargets(int w, int h) {
+    if (content_ && coverage_ && composed_ && w <= targetW_ && h <= targetH_) return true;
+    int nw = std::max(w, targetW_), nh = std::max(h, targetH_);
+    ReleaseTargets();
+    content_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
+    coverage_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
+    composed_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
+    if (!content_ || !coverage_ || !composed_) {
+        static bool logged = false;
+        if (!logged)
+            Log::Warn(std::string("render: no off-screen targets for sprite masks: ") + SDL_GetError());
+        logged = true;
+        ReleaseTargets();
+        return false;
+    }
+    SDL_SetTextureBlendMode(content_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(coverage_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(composed_, SDL_ScaleModeNearest);
+    targetW_ = nw;
+    targetH_ = nh;
+    targetsOf_ = r_;
+    return true;
+}
+
+// Draws the run and its masks into two off-screen targets over the region, multiplies the content's alpha by
+// the mask coverage (or its complement) on the CPU, and draws the result. The software renderer has no
+// custom blend modes, so this is the path that works on every renderer.
+void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float minY, float maxX, float maxY) {
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(r_, &outW, &outH);
+    const int px0 = std::clamp(static_cast<int>(std::floor(minX * outScale_ + outOffsetX_)), 0, outW);
+    const int py0 = std::clamp(static_cast<int>(std::floor(minY * outScale_ + outOffsetY_)), 0, outH);
+    const int px1 = std::clamp(static_cast<int>(std::ceil(maxX * outScale_ + outOffsetX_)), 0, outW);
+    const int py1 = std::clamp(static_cast<int>(std::ceil(maxY * outScale_ + outOffsetY_)), 0, outH);
+    const int rw = px1 - px0, rh = py1 - py0;
+    const bool inside =
+        items_[begin].sprite->maskInteraction == SpriteRenderer::MaskInteraction::VisibleInsideMask;
+    if (rw <= 0 || rh <= 0) return;
+    if (!EnsureTargets(rw, rh)) {
+        // Without targets the run is drawn unmasked rather than lost.
+        for (size_t i = begin; i < end; ++i) DrawSprite(items_[i], Mapping{});
+        return;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(r_);
+    const Mapping target{outScale_, outOffsetX_ - static_cast<float>(px0),
+                         outOffsetY_ - static_cast<float>(py0)};
+    const SDL_Rect region{0, 0, rw, rh};
+    auto clear = [&] {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderFillRect(r_, &region);
+    };
+    const size_t pixels = static_cast<size_t>(rw) * rh;
+    contentPixels_.resize(pixels);
+    coveragePixels_.resize(pixels);
+
+    SDL_SetRenderTarget(r_, content_);
+    clear();
+    for (size_t i = begin; i < end; ++i) {
+        DrawSprite(items_[i], target);
+        ++stats_->spritesDrawn;
+    }
+    SDL_RenderReadPixels(r_, &region, SDL_PIXELFORMAT_ARGB8888, contentPixels_.data(), rw * 4);
+
+    SDL_SetRenderTarget(r_, coverage_);
+    clear();
+    float cutoff = 1.0f;
+    for (size_t i = 0; i < masks_.size(); ++i) {
+        if (!(items_[begin].masks & (std::uint64_t{1} << i)) || maskQuads_[i].w <= 0.0f) continue;
+        const SpriteMask& mask = *masks_[i];
+        const Quad& q = maskQuads_[i];
+        CachedTexture tex = mask.sprite.empty()
+                                ? cache_->White()
+                                : cache_->ForSize(mask.sprite, q.w * outScale_, q.h * outScale_);
+        if (!tex.texture) continue;
+        SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex.texture, 255);
+        Copy(tex, nullptr, q, target);
+        cutoff = std::min(cutoff, std::clamp(mask.alphaCutoff, 0.0f, 1.0f));
+    }
+    SDL_RenderReadPixels(r_, &region, SDL_PIXELFORMAT_ARGB8888, coveragePixels_.data(), rw * 4);
+    SDL_SetRenderTarget(r_, previous);
+
+    // The content target holds colour premultiplied by alpha (drawn over transparent black).
+    const Uint32 threshold = static_cast<Uint32>(cutoff * 255.0f + 0.5f);
+    for (size_t i = 0; i < pixels; ++i) {
+        Uint32 c = contentPixels_[i];
+        Uint32 a = c >> 24;
+        if (a == 0) {
+            contentPixels_[i] = 0;
+            continue;
+        }
+        Uint32 m = coveragePixels_[i] >> 24;
+        if (m <= threshold) m = 0;
+        Uint32 keep = inside ? m : 255 - m;
+        Uint32 outA = (a * keep + 127) / 255;
+        auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+        contentPixels_[i] =
+            (outA << 24) | (un((c >> 16) & 255) << 16) | (un((c >> 8) & 255) << 8) | un(c & 255);
+    }
+    SDL_UpdateTexture(composed_, &region, contentPixels_.data(), rw * 4);
+    SDL_FRect dst{(static_cast<float>(px0) - outOffsetX_) / outScale_,
+                  (static_cast<float>(py0) - outOffsetY_) / outScale_, static_cast<float>(rw) / outScale_,
+                  static_cast<float>(rh) / outScale_};
+    SDL_RenderCopyF(r_, composed_, &region, &dst);
+    ++stats_->maskRuns;
+}
+
+}  // namespace Platform::Backend

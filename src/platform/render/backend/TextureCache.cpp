@@ -1,0 +1,507 @@
+#include "platform/render/backend/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace Platform::Backend {
+
+namespace {
+
+constexpr int kMaxSide = 4096;                      // largest texture side we make
+constexpr Sint64 kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
+constexpr std::size_t kDefaultBudget = 96u << 20;   // texture bytes kept before old ones are dropped
+constexpr int kStepsPerOctave = 4;                  // SVG scale ladder: 2^(1/4) apart
+
+enum class VariantKind { Sized, Tiled, Outline };
+
+struct Variant {
+    VariantKind kind;
+    int a = 0, b = 0, c = 0,
+        d = 0;  // Sized: scale step; Tiled: tile w, h, strip w, h; Outline: base step, radius
+    CachedTexture tex;
+    long long lastUsed = 0;
+};
+
+struct Source {
+    enum class Kind { Missing, Image, Svg } kind = Kind::Missing;
+    int naturalWidth = 16, naturalHeight = 16;
+    std::vector<unsigned char> bytes;  // the file, kept to rasterise or decode other sizes
+    std::vector<Variant> variants;
+};
+
+bool EndsWithSvg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    return ext == ".svg";
+}
+
+bool IsPlainPath(const std::string& p) {
+    if (p.empty() || p.front() == '/' || p.back() == '/' || p.find('\\') != std::string::npos ||
+        p.find('\0') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= p.size()) {
+        size_t end = p.find('/', start);
+        if (end == std::string::npos) end = p.size();
+        std::string part = p.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// Scale factor of a ladder step.
+float StepScale(int step) {
+    return std::pow(2.0f, static_cast<float>(step) / kStepsPerOctave);
+}
+
+// The smallest ladder step whose scale is at least `scale`.
+int StepFor(float scale) {
+    scale = std::clamp(scale, 1.0f / 256.0f, 4096.0f);
+    return static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-3f));
+}
+
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+SDL_Surface* NewRgba(int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s) SDL_FillRect(s, nullptr, 0);
+    return s;
+}
+
+// Resamples to exactly w x h (linear), consuming `s`.
+SDL_Surface* Resize(SDL_Surface* s, int w, int h) {
+    if (!s || (s->w == w && s->h == h)) return s;
+    SDL_Surface* out = NewRgba(w, h);
+    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
+        SDL_FreeSurface(out);
+        out = nullptr;
+    }
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+struct TextureCache::Impl {
+    SDL_Renderer* renderer = nullptr;
+    std::string root;
+    std::unordered_map<std::string, Source> sources;
+    CachedTexture fallback, white, dot, none;
+    long long frame = 1;
+    long long rasterisations = 0;
+    std::size_t bytes = 0;
+    std::size_t budget = kDefaultBudget;
+
+    std::string Root() const {
+        if (!root.empty()) return root;
+        std::string base;
+        if (char* b = SDL_GetBasePath()) {
+            base = b;
+            SDL_free(b);
+        }
+        return base + "assets/";
+    }
+
+    CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
+        CachedTexture t;
+        if (!s || !renderer) return t;
+        t.texture = SDL_CreateTextureFromSurface(renderer, s);
+        if (!t.texture) {
+            Log::Warn(std::string("render: cannot create a texture: ") + SDL_GetError());
+            return t;
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        t.width = s->w;
+        t.height = s->h;
+        bytes += static_cast<std::size_t>(t.width) * t.height * 4;
+        return t;
+    }
+
+    void Release(CachedTexture& t) {
+        if (!t.texture) return;
+        SDL_DestroyTexture(t.texture);
+        bytes -= std::min(bytes, static_cast<std::size_t>(t.width) * t.height * 4);
+        t = CachedTexture{};
+    }
+
+    bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& why) {
+        if (!IsPlainPath(path)) {
+            why = "not a plain relative path";
+            return false;
+        }
+        std::string full = Root() + path;
+        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+        if (!rw) {
+            why = SDL_GetError();
+            return false;
+        }
+        Sint64 size = SDL_RWsize(rw);
+        if (size <= 0 || size > kMaxFileBytes) {
+            SDL_RWclose(rw);
+            why = size <= 0 ? "empty file" : "file too large";
+            return false;
+        }
+        out.resize(static_cast<size_t>(size));
+        size_t got = SDL_RWread(rw, out.data(), 1, out.size());
+        SDL_RWclose(rw);
+        if (got != out.size()) {
+            why = "short read";
+            return false;
+        }
+        return true;
+    }
+
+    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept), images as decoded.
+    SDL_Surface* Decode(const Source& src, int w, int h) {
+        if (src.bytes.empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+        if (!rw) return nullptr;
+        ++rasterisations;
+        SDL_Surface* s = src.kind == Source::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        return ToRgba(s);
+    }
+
+    // Exactly w x h pixels of the art (tiles and silhouettes need the size to the pixel).
+    SDL_Surface* DecodeExact(const Source& src, int w, int h) {
+        return Resize(
+            Decode(src, src.kind == Source::Kind::Svg ? w : 0, src.kind == Source::Kind::Svg ? h : 0), w, h);
+    }
+
+    Source& Load(const std::string& path) {
+        auto it = sources.find(path);
+        if (it != sources.end()) return it->second;
+        Source& src = sources[path];
+        std::string why;
+        if (!ReadFile(path, src.bytes, why)) {
+            Log::Warn("render: cannot load sprite '" + path + "' (" + why + "); drawing a checker instead");
+            src.bytes.clear();
+            return src;
+        }
+        src.kind = EndsWithSvg(path) ? Source::Kind::Svg : Source::Kind::Image;
+        // SDL_image's SVG loader leaks its parse result on a document it cannot size: refuse non-SVG text
+        // first.
+        SDL_Surface* s = nullptr;
+        if (src.kind == Source::Kind::Svg) {
+            SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+            bool svg = probe && IMG_isSVG(probe);
+            if (probe) SDL_RWclose(probe);
+            if (svg)
+                s = Decode(src, 0, 0);
+            else
+                SDL_SetError("not an SVG document");
+        } else {
+            s = Decode(src, 0, 0);
+        }
+        if (!s || s->w <= 0 || s->h <= 0 || s->w > kMaxSide * 4 || s->h > kMaxSide * 4) {
+            Log::Warn("render: cannot decode sprite '" + path + "' (" + (s ? "bad size" : SDL_GetError()) +
+                      "); drawing a checker instead");
+            if (s) SDL_FreeSurface(s);
+            src.kind = Source::Kind::Missing;
+            src.bytes.clear();
+            return src;
+        }
+        src.naturalWidth = s->w;
+        src.naturalHeight = s->h;
+        // The natural raster is the step-0 texture of an SVG and the only texture of an image.
+        if (s->w <= kMaxSide && s->h <= kMaxSide) {
+            Variant v{VariantKind::Sized, 0, 0, 0, 0, Upload(s), frame};
+            if (v.tex.texture) src.variants.push_back(v);
+        }
+        SDL_FreeSurface(s);
+        return src;
+    }
+
+    Variant* Find(Source& src, VariantKind kind, int a, int b = 0, int c = 0, int d = 0) {
+        for (Variant& v : src.variants)
+            if (v.kind == kind && v.a == a && v.b == b && v.c == c && v.d == d) {
+                v.lastUsed = frame;
+                return &v;
+            }
+        return nullptr;
+    }
+
+    CachedTexture Add(Source& src, VariantKind kind, int a, int b, int c, int d, SDL_Surface* s) {
+        Variant v{kind, a, b, c, d, Upload(s), frame};
+        if (s) SDL_FreeSurface(s);
+        if (!v.tex.texture) return none;
+        src.variants.push_back(v);
+        return src.variants.back().tex;
+    }
+
+    CachedTexture Fallback() {
+        if (!fallback.texture && renderer) {
+            SDL_Surface* s = NewRgba(16, 16);
+            if (s) {
+                auto* px = static_cast<Uint32*>(s->pixels);
+                Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
+                Uint32 dark = SDL_MapRGBA(s->format, 40, 0, 40, 255);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 16; ++x)
+                        px[y * (s->pitch / 4) + x] = (((x / 4) + (y / 4)) % 2 == 0) ? magenta : dark;
+                fallback = Upload(s, true);
+                fallback.fallback = true;
+                SDL_FreeSurface(s);
+            }
+        }
+        return fallback;
+    }
+};
+
+TextureCache::TextureCache() : impl_(std::make_unique<Impl>()) {}
+TextureCache::~TextureCache() {
+    Clear();
+}
+
+void TextureCache::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == impl_->renderer) return;
+    Clear();
+    impl_->renderer = renderer;
+}
+
+SDL_Renderer* TextureCache::renderer() const {
+    return impl_->renderer;
+}
+
+void TextureCache::SetAssetRoot(const std::string& root) {
+    Clear();
+    impl_->root = root;
+    if (!impl_->root.empty() && impl_->root.back() != '/') impl_->root += '/';
+}
+
+SpriteInfo TextureCache::Info(const std::string& path) {
+    Source& src = impl_->Load(path);
+    SpriteInfo info;
+    info.missing = src.kind == Source::Kind::Missing;
+    info.naturalWidth = static_cast<float>(src.naturalWidth);
+    info.naturalHeight = static_cast<float>(src.naturalHeight);
+    return info;
+}
+
+CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, float pixelHeight) {
+    Impl& m = *impl_;
+    Source& src = m.Load(path);
+    if (src.kind == Source::Kind::Missing) return m.Fallback();
+    if (src.kind == Source::Kind::Image) {
+        if (Variant* v = m.Find(src, VariantKind::Sized, 0)) return v->tex;
+        return m.Fallback();
+    }
+    float sx = std::abs(pixelWidth) / static_cast<float>(src.naturalWidth);
+    float sy = std::abs(pixelHeight) / static_cast<float>(src.naturalHeight);
+    float hi = std::max(sx, sy), lo = std::min(sx, sy);
+    int step = StepFor(std::min(hi, 2.0f * lo));
+    auto sideAt = [&](int st, int natural) {
+        return std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural) * StepScale(st) - 1e-3f)));
+    };
+    while (step > -8 * kStepsPerOctave &&
+           (sideAt(step, src.naturalWidth) > kMaxSide || sideAt(step, src.naturalHeight) > kMaxSide))
+        --step;
+    if (Variant* v = m.Find(src, VariantKind::Sized, step)) return v->tex;
+    int w = sideAt(step, src.naturalWidth), h = sideAt(step, src.naturalHeight);
+    SDL_Surface* s = m.Decode(src, w, h);
+    if (!s) return m.Fallback();
+    return m.Add(src, VariantKind::Sized, step, 0, 0, 0, s);
+}
+
+CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int tileHeight, int minWidth,
+                                  int height) {
+    Impl& m = *impl_;
+    Source& src = m.Load(path);
+    if (src.kind == Source::Kind::Missing) return m.Fallback();
+    tileWidth = std::clamp(tileWidth, 1, kMaxSide);
+    tileHeight = std::clamp(tileHeight, 1, kMaxSide);
+    height = std::clamp(height, 1, kMaxSide);
+    int width = 64;
+    while (width < minWidth && width < kMaxSide) width *= 2;
+    if (Variant* v = m.Find(src, VariantKind::Tiled, tileWidth, tileHeight, width, height)) return v->tex;
+    SDL_Surface* tile = m.DecodeExact(src, tileWidth, tileHeight);
+    SDL_Surface* strip = tile ? NewRgba(width, height) : nullptr;
+    if (!strip) {
+        if (tile) SDL_FreeSurface(tile);
+        return m.Fallback();
+    }
+    SDL_SetSurfaceBlendMode(tile, SDL_BLENDMODE_NONE);
+    // Rows centred: one row's middle sits on the strip's middle.
+    int y0 = ((height - tileHeight) / 2) % tileHeight;
+    if (y0 > 0) y0 -= tileHeight;
+    for (int y = y0; y < height; y += tileHeight)
+        for (int x = 0; x < width; x += tileWidth) {
+            SDL_Rect at{x, y, tileWidth, tileHeight};
+            SDL_BlitSurface(tile, nullptr, strip, &at);
+        }
+    SDL_FreeSurface(tile);
+    return m.Add(src, VariantKind::Tiled, tileWidth, tileHeight, width, height, strip);
+}
+
+CachedTexture TextureCache::Outline(const std::string& path, const CachedTexture& base, int radius) {
+    Impl& m = *impl_;
+    Source& src = m.Load(path);
+    if (src.kind == Source::Kind::Missing || !base.texture || base.fallback) return m.none;
+    radius = std::clamp(radius, 1, 64);
+    int step = 0;
+    bool found = false;
+    for (const Variant& v : src.variants)
+        if (v.kind == VariantKind::Sized && v.tex.texture == base.texture) {
+            step = v.a;
+            found = true;
+        }
+    if (!found) return m.none;
+    if (Variant* v = m.Find(src, VariantKind::Outline, step, radius)) return v->tex;
+
+    SDL_Surface* s = m.DecodeExact(src, base.width, base.height);
+    if (!s) return m.none;
+    const int w = s->w, h = s->h, ow = w + 2 * radius, oh = h + 2 * radius;
+    // Alpha of the art, padded by the radius.
+    std::vector<std::uint8_t> alpha(static_cast<size_t>(ow) * oh, 0);
+    SDL_LockSurface(s);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y + radius) * ow + x + radius] = row[x * 4 + 3];
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    // Disc dilation: rows dilated horizontally by each half-width k (built from k - 1), then each output
+    // row takes the maximum over the rows within the radius, each at the half-width of the disc there.
+    std::vector<std::vector<std::uint8_t>> wide(static_cast<size_t>(radius) + 1);
+    wide[0] = alpha;
+    for (int k = 1; k <= radius; ++k) {
+        const auto& prev = wide[k - 1];
+        auto& cur = wide[k];
+        cur.assign(prev.size(), 0);
+        for (int y = 0; y < oh; ++y) {
+            const std::uint8_t* p = prev.data() + static_cast<size_t>(y) * ow;
+            std::uint8_t* c = cur.data() + static_cast<size_t>(y) * ow;
+            for (int x = 0; x < ow; ++x) {
+                std::uint8_t v = k == 1 ? p[x] : 0;
+                if (x > 0) v = std::max(v, p[x - 1]);
+                if (x + 1 < ow) v = std::max(v, p[x + 1]);
+                c[x] = v;
+            }
+        }
+    }
+    SDL_Surface* out = NewRgba(ow, oh);
+    if (!out) return m.none;
+    SDL_LockSurface(out);
+    for (int dy = -radius; dy <= radius; ++dy) {
+        int k =
+            static_cast<int>(std::floor(std::sqrt(static_cast<float>(radius * radius - dy * dy)) + 1e-4f));
+        const auto& src2 = wide[static_cast<size_t>(k)];
+        for (int y = std::max(0, -dy); y < oh && y + dy < oh; ++y) {
+            const std::uint8_t* in = src2.data() + static_cast<size_t>(y + dy) * ow;
+            auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch;
+            for (int x = 0; x < ow; ++x) row[x * 4 + 3] = std::max(row[x * 4 + 3], in[x]);
+        }
+    }
+    for (int y = 0; y < oh; ++y) {
+        auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch;
+        for (int x = 0; x < ow; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+    }
+    SDL_UnlockSurface(out);
+    return m.Add(src, VariantKind::Outline, step, radius, 0, 0, out);
+}
+
+CachedTexture TextureCache::White() {
+    Impl& m = *impl_;
+    if (!m.white.texture && m.renderer) {
+        SDL_Surface* s = NewRgba(4, 4);
+        if (s) {
+            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+            m.white = m.Upload(s, true);
+            SDL_FreeSurface(s);
+        }
+    }
+    return m.white;
+}
+
+CachedTexture TextureCache::Dot() {
+    Impl& m = *impl_;
+    if (!m.dot.texture && m.renderer) {
+        const int n = 64;
+        SDL_Surface* s = NewRgba(n, n);
+        if (s) {
+            SDL_LockSurface(s);
+            for (int y = 0; y < n; ++y) {
+                auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+                for (int x = 0; x < n; ++x) {
+                    float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
+                    float d = std::sqrt(dx * dx + dy * dy);
+                    // Solid core, soft rim over the outer quarter.
+                    float a = std::clamp((1.0f - d) / 0.25f, 0.0f, 1.0f);
+                    row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+                    row[x * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
+                }
+            }
+            SDL_UnlockSurface(s);
+            m.dot = m.Upload(s);
+            SDL_FreeSurface(s);
+        }
+    }
+    return m.dot;
+}
+
+void TextureCache::EndFrame() {
+    Impl& m = *impl_;
+    if (m.bytes > m.budget) {
+        // Oldest first, never one used in this frame.
+        struct Old {
+            long long used;
+            Source* src;
+            SDL_Texture* tex;
+        };
+        std::vector<Old> old;
+        for (auto& [path, src] : m.sources)
+            for (Variant& v : src.variants)
+                if (v.lastUsed < m.frame) old.push_back({v.lastUsed, &src, v.tex.texture});
+        std::sort(old.begin(), old.end(), [](const Old& a, const Old& b) { return a.used < b.used; });
+        for (const Old& o : old) {
+            if (m.bytes <= m.budget) break;
+            auto& list = o.src->variants;
+            for (size_t i = 0; i < list.size(); ++i)
+                if (list[i].tex.texture == o.tex) {
+                    m.Release(list[i].tex);
+                    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+                    break;
+                }
+        }
+    }
+    ++m.frame;
+}
+
+void TextureCache::Clear() {
+    Impl& m = *impl_;
+    for (auto& [path, src] : m.sources)
+        for (Variant& v : src.variants) m.Release(v.tex);
+    m.sources.clear();
+    m.Release(m.fallback);
+    m.Release(m.white);
+    m.Release(m.dot);
+    m.bytes = 0;
+}
+
+long long TextureCache::rasterisations() const {
+    return impl_->rasterisations;
+}
+std::size_t TextureCache::bytes() const {
+    return impl_->bytes;
+}
+void TextureCache::SetBudget(std::size_t bytes) {
+    impl_->budget = bytes;
+}
+
+}  // namespace Platform::Backend

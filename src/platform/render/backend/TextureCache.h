@@ -1,0 +1,71 @@
+#pragma once
+// Sprite art as textures of one renderer: PNG as loaded, SVG rasterised at the size it is drawn at, cached.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Platform::Backend {
+
+struct CachedTexture {
+    SDL_Texture* texture = nullptr;  // owned by the cache; nullptr when there is nothing to draw
+    int width = 0;                   // texture pixels
+    int height = 0;
+    bool fallback = false;  // the checker that stands in for a missing or broken file
+};
+
+// Facts about a sprite file, learnt when it is first used.
+struct SpriteInfo {
+    float naturalWidth = 16.0f;  // the art's own size in pixels (SVG document size, PNG size)
+    float naturalHeight = 16.0f;
+    bool missing = true;  // the file could not be read or decoded; the checker is drawn
+};
+
+// Paths are relative to the asset root and must be plain ("sprites/wall.svg"); anything else counts as
+// missing. A missing or broken file logs one line, once, and draws a magenta checker. Textures not used
+// for a while are dropped once the cache holds more than its budget, so window resizes do not pile up.
+class TextureCache {
+  public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // Textures belong to one renderer: a different one (or nullptr) drops them all.
+    void SetRenderer(SDL_Renderer* renderer);
+    SDL_Renderer* renderer() const;
+    // Where sprite paths start; empty means SDL_GetBasePath() + "assets/". Drops every loaded file.
+    void SetAssetRoot(const std::string& root);
+
+    SpriteInfo Info(const std::string& path);
+    // The art to draw at about pixelWidth x pixelHeight output pixels. SVG is rasterised at the first step
+    // of a 2^(1/4) scale ladder that covers the larger stretch (at most twice the smaller one), so small
+    // size changes reuse the texture; PNG is its own size.
+    CachedTexture ForSize(const std::string& path, float pixelWidth, float pixelHeight);
+    // The art at tileWidth x tileHeight pixels repeated over a texture at least minWidth x height pixels:
+    // columns start at the left edge, rows are centred vertically.
+    CachedTexture Tiled(const std::string& path, int tileWidth, int tileHeight, int minWidth, int height);
+    // A white silhouette of `base` (a ForSize texture of `path`) grown by `radius` texture pixels on each
+    // side, for outlines; empty for missing art.
+    CachedTexture Outline(const std::string& path, const CachedTexture& base, int radius);
+    // A 4x4 white square, and a soft round dot for particles.
+    CachedTexture White();
+    CachedTexture Dot();
+
+    // Marks the end of a frame: counts recency and drops old textures when over budget.
+    void EndFrame();
+    // Drops every texture and loaded file (renderer reset).
+    void Clear();
+
+    long long rasterisations() const;  // SVG rasterisations and image decodes so far
+    std::size_t bytes() const;         // texture memory held
+    void SetBudget(std::size_t bytes);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace Platform::Backend

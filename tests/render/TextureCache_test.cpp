@@ -1,0 +1,111 @@
+// SVG art is rasterised at the size it is drawn at (crisp at any window size) and reused across small
+// changes.
+#include <algorithm>
+
+#include "RenderFixture.h"
+
+using namespace Platform;
+using namespace RenderTest;
+
+namespace {
+
+using TextureCacheTest = RenderFixture;
+
+TEST_F(TextureCacheTest, RasterSizeFollowsTheDrawnSize) {
+    WriteAsset("sprites/disc.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ffffff\"/>"));
+    Backend::TextureCache& cache = Backend::Textures();
+    struct Case {
+        float drawn;
+    } cases[] = {{10}, {40}, {41}, {160}, {333}, {1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn);
+        Backend::CachedTexture t = cache.ForSize("sprites/disc.svg", c.drawn, c.drawn);
+        ASSERT_NE(t.texture, nullptr);
+        EXPECT_FALSE(t.fallback);
+        // At least the drawn size, less than one ladder step (2^(1/4)) above it.
+        EXPECT_GE(t.width, static_cast<int>(c.drawn) - 1);
+        EXPECT_LE(t.width, static_cast<int>(c.drawn * 1.19f) + 1);
+        EXPECT_EQ(t.width, t.height);
+    }
+}
+
+TEST_F(TextureCacheTest, SmallSizeChangesReuseTheRaster) {
+    WriteAsset("sprites/disc.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ffffff\"/>"));
+    Backend::TextureCache& cache = Backend::Textures();
+    Backend::CachedTexture first = cache.ForSize("sprites/disc.svg", 100, 100);
+    long long before = cache.rasterisations();
+    for (float s = 100; s <= 105; s += 0.5f)
+        EXPECT_EQ(cache.ForSize("sprites/disc.svg", s, s).texture, first.texture);
+    EXPECT_EQ(cache.rasterisations(), before);
+    cache.ForSize("sprites/disc.svg", 200, 200);
+    EXPECT_EQ(cache.rasterisations(), before + 1);
+}
+
+TEST_F(TextureCacheTest, StretchedArtKeepsTheNarrowSideSharp) {
+    // A 100x10 strip stretched to 800x10: rasterised no more than twice the narrow side's need.
+    WriteAsset("sprites/strip.svg", Svg(100, 10, "<rect width=\"100\" height=\"10\" fill=\"#ffffff\"/>"));
+    Backend::CachedTexture t = Backend::Textures().ForSize("sprites/strip.svg", 800, 10);
+    EXPECT_GE(t.height, 10);
+    EXPECT_LE(t.height, 24);
+}
+
+TEST_F(TextureCacheTest, OldTexturesAreDroppedOverBudget) {
+    WriteAsset("sprites/disc.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ffffff\"/>"));
+    Backend::TextureCache& cache = Backend::Textures();
+    cache.SetBudget(600 * 600 * 4);
+    for (float s : {100.0f, 200.0f, 400.0f, 500.0f}) {
+        cache.ForSize("sprites/disc.svg", s, s);
+        cache.EndFrame();
+    }
+    EXPECT_LE(cache.bytes(), 600u * 600u * 4u);
+    EXPECT_GT(cache.bytes(), 500u * 500u * 4u);  // the newest stays
+    cache.SetBudget(96u << 20);
+}
+
+class Crispness : public RenderFixture {
+  protected:
+    int Ramp(int y, int x0, int x1) {
+        int ramp = 0;
+        for (int x = x0; x < x1; ++x) {
+            int v = Pixel(x, y).r;
+            if (v > 20 && v < 235) ++ramp;
+        }
+        return ramp;
+    }
+};
+
+TEST_F(Crispness, ArtDrawnLargeHasHardEdgesAtEveryWindowSize) {
+    // An 8 pixel disc drawn 3 units (120 logical pixels) wide: an upscaled small raster would blur its edge
+    // over tens of pixels; a raster at the drawn size keeps it within a pixel or two.
+    const std::string disc = Svg(8, 8, "<circle cx=\"4\" cy=\"4\" r=\"4\" fill=\"#ffffff\"/>");
+    for (auto [w, h, lw, lh] :
+         {std::tuple{200, 400, 0, 0}, std::tuple{400, 800, 200, 400}, std::tuple{100, 200, 200, 400}}) {
+        SCOPED_TRACE(::testing::Message() << w << "x" << h);
+        Open(w, h, lw, lh);
+        WriteAsset("sprites/disc.svg", disc);
+        AddSprite("sprites/disc.svg", {0, 0}, {3, 3}, {1, 0, 0, 1});
+        DrawFrame();
+        // Whatever the output size, the disc spans 3/5 of the width, centred.
+        EXPECT_TRUE(Near(w / 2, h / 2, kRed));
+        EXPECT_TRUE(Near(w / 5 + w / 40, h / 2, kRed, 30));
+        EXPECT_TRUE(Near(w / 5 - w / 40, h / 2, kBlack, 30));
+        EXPECT_LE(Ramp(h / 2, 0, w), 4);
+    }
+}
+
+TEST_F(Crispness, LogicalScalingDrawsInOutputPixels) {
+    // 400x800 output showing a 200x400 logical screen: positions are logical, the raster is output-sized.
+    Open(400, 800, 200, 400);
+    WriteAsset("sprites/white.svg", Svg(100, 100, "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
+    AddSprite("sprites/white.svg", {1, 2}, {1, 1}, {0, 1, 0, 1});
+    DrawFrame();
+    EXPECT_TRUE(Near(242, 202, kGreen));  // logical (121, 101)
+    EXPECT_TRUE(Near(318, 278, kGreen));
+    EXPECT_TRUE(Near(236, 240, kBlack));
+    EXPECT_TRUE(Near(324, 240, kBlack));
+    Backend::CachedTexture t = Backend::Textures().ForSize("sprites/white.svg", 80, 80);
+    EXPECT_GE(t.width, 80);
+    EXPECT_LE(t.width, 96);
+}
+
+}  // namespace
