@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
+#include "platform/render/Renderer2D.h"
 
 namespace App {
 namespace {
@@ -84,6 +85,7 @@ bool GameLoop::Frame() {
     engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
 
     title_.Draw(display_, Platform::Time::time);
+    Platform::Renderer2D::Instance().DrawFrame();  // world sprites, then the UI passes
     ++frame_;
     if (options_.frames > 0 && frame_ >= options_.frames) running_ = false;
     std::string error;

@@ -3,6 +3,7 @@
 
 #include "RenderFixture.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 
 using namespace Platform;
 using namespace RenderTest;
@@ -50,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"zoomedOut", {0, 0}, 10, {-2, -3}, {2, 1}, 40, 250, 80, 270},
                       PlacementCase{"wide", {0, 0}, 5, {0, -1}, {3, 0.5f}, 40, 230, 160, 250}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(RenderFixture, TheMainCameraGivesTheViewAndClearsToItsBackground) {
+    auto* camObject = GameObject::Create("Main Camera");
+    camObject->transform().SetPosition({1, 2, -10});
+    auto* camera = camObject->AddComponent<Camera>();
+    camera->orthographicSize = 10;  // 20 pixels per unit
+    camera->backgroundColor = {0, 0, 1, 1};
+    AddSprite(WhiteSquare(), {1, 2}, {1, 1}, {1, 0, 0, 1});
+    DrawFrame();
+    EXPECT_TRUE(Near(100, 200, kRed));
+    EXPECT_TRUE(Near(108, 208, kRed));
+    EXPECT_TRUE(Near(112, 200, kBlue));  // 10 pixels from the centre is outside the 20-pixel square
+    EXPECT_TRUE(Near(5, 5, kBlue));
+}
 
 TEST_F(RenderFixture, ScaleAndPivotPlaceTheRectangle) {
     SpriteRenderer* s = AddSprite(WhiteSquare(), {0, 0}, {1, 1}, {0, 1, 0, 1});

@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SdlAccess.h"
 
 namespace Platform {
@@ -162,6 +163,7 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     float ddpi = 0.0f;
     m.dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0.0f;
     SyncScreen();
+    Backend::SetCurrentRenderer(m.renderer);  // Renderer2D draws the frame here
     PixelSize out = OutputSize();
     Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +
                std::to_string(out.height) + " pixels" + (m.vsync ? ", vsync" : ""));
@@ -170,6 +172,8 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
 
 void Display::Close() {
     Impl& m = *impl_;
+    // Cached sprite textures go while their renderer still exists.
+    if (m.renderer && Backend::CurrentRenderer() == m.renderer) Backend::SetCurrentRenderer(nullptr);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
     if (m.window) SDL_DestroyWindow(m.window);
     m.renderer = nullptr;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SpritePass.h"
 #include "platform/render/backend/TextureCache.h"
@@ -67,7 +69,13 @@ void Renderer2D::DrawFrame() {
 }
 
 Renderer2D::View Renderer2D::CurrentView() const {
-    return fallbackView_;
+    Camera* camera = Camera::main();
+    if (!camera) return fallbackView_;
+    View v;
+    v.centre = camera->transform().position().XY();
+    v.orthographicSize =
+        camera->orthographicSize > 0.0f ? camera->orthographicSize : fallbackView_.orthographicSize;
+    return v;
 }
 
 Vector2 Renderer2D::ScreenSize() const {
@@ -79,7 +87,22 @@ Vector2 Renderer2D::ScreenSize() const {
 }
 
 void Renderer2D::DrawWorld() {
-    WorldPass().Draw(currentRenderer, Backend::Textures(), CurrentView(), ScreenSize(), stats_);
+    Vector2 screen = ScreenSize();
+    // The main camera clears its view (the logical area; letterbox bars stay the display's).
+    if (Camera* camera = Camera::main()) {
+        const Color& c = camera->backgroundColor;
+        auto channel = [](float v) {
+            return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
+        };
+        SDL_BlendMode saved;
+        SDL_GetRenderDrawBlendMode(currentRenderer, &saved);
+        SDL_SetRenderDrawBlendMode(currentRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(currentRenderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+        SDL_FRect all{0.0f, 0.0f, screen.x, screen.y};
+        SDL_RenderFillRectF(currentRenderer, &all);
+        SDL_SetRenderDrawBlendMode(currentRenderer, saved);
+    }
+    WorldPass().Draw(currentRenderer, Backend::Textures(), CurrentView(), screen, stats_);
 }
 
 void Renderer2D::ReleaseTextures() {

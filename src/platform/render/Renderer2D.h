@@ -9,11 +9,12 @@
 namespace Platform {
 
 // The app calls DrawFrame after Engine::Frame and before a screenshot or Present; headless runs draw the
-// same frame with the software renderer. Nothing is drawn until a renderer is set
-// (render/backend/RenderContext.h).
+// same frame with the software renderer. It draws into the open Display's renderer (tests set one through
+// render/backend/RenderContext.h); with none, nothing is drawn. The world is drawn in the renderer's logical
+// units; the main camera (Camera::main) gives the view's centre and size and clears it to its background.
 class Renderer2D {
   public:
-    // What the world pass looks through when the scene has no main camera.
+    // What the world pass looks through (from the main camera, or the fallback when there is none).
     struct View {
         Vector2 centre{0.0f, 0.0f};     // world point at the middle of the screen
         float orthographicSize = 5.0f;  // half the screen height in world units, above 0
