@@ -243,7 +243,6 @@ SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Impl> impl) : impl(std::move(im
 SqlitePrefStore::~SqlitePrefStore() = default;
 
 std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const Options& options) {
-    MemoryPrefStore::Map salvaged;
     try {
         auto impl = std::make_unique<Impl>();
         impl->path = path;
@@ -252,7 +251,6 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const 
         if (!impl->db) return InMemory(path, error, {});
 
         Inspection found = PrefDatabase::Inspect(impl->db);
-        salvaged = found.values;
         if (found.verdict == Verdict::Unreadable)
             return InMemory(path, found.problem, std::move(found.values));
         if (found.verdict != Verdict::Damaged) {
@@ -283,10 +281,10 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const 
         }
         SyncDirectory(fs::path(path).parent_path());
         Log::Warn("prefs: " + path + " was damaged (" + found.problem + "); kept it as " + aside +
-                  " and started a " + "fresh store with the " + count + " values that could be read");
+                  " and started a fresh store with the " + count + " values that could be read");
         return std::unique_ptr<PrefStore>(new SqlitePrefStore(std::move(impl)));
-    } catch (const std::exception& e) {
-        return InMemory(path, e.what(), std::move(salvaged));
+    } catch (const std::exception& e) {  // out of memory
+        return InMemory(path, e.what(), {});
     }
 }
 
