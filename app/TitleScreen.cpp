@@ -1,8 +1,11 @@
 #include "TitleScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace App {
 
@@ -71,14 +74,24 @@ void DrawSkyline(Display& display, uint32_t seed, float base, float minH, float 
 }  // namespace
 
 bool TitleScreen::Load(Display& display, std::string& error) {
-    float scale = display.Scale();
-    int titlePixels = static_cast<int>(std::lround(190.0f * scale));
-    int taglinePixels = static_cast<int>(std::lround(54.0f * scale));
-    if (!font_.Open("fonts/NotoSans-Game.ttf", titlePixels > 0 ? titlePixels : 1, error)) return false;
-    if (!title_.Set(display, font_, "LONGARM", {1.0f, 0.82f, 0.30f, 1.0f}, error)) return false;
-    if (!shadow_.Set(display, font_, "LONGARM", {0.0f, 0.0f, 0.0f, 0.55f}, error)) return false;
-    if (!font_.SetSize(taglinePixels > 0 ? taglinePixels : 1)) {
-        error = "title: cannot resize the font";
+    if (!font_.Open("fonts/NotoSans-Game.ttf", 16, error)) return false;
+    return RenderTexts(display, error);
+}
+
+// The texts are rendered at the output's pixel size, so they stay sharp at any window size.
+bool TitleScreen::RenderTexts(Display& display, std::string& error) {
+    scale_ = display.Scale();
+    int titlePixels = std::max(1, static_cast<int>(std::lround(190.0f * scale_)));
+    int taglinePixels = std::max(1, static_cast<int>(std::lround(54.0f * scale_)));
+    if (!font_.SetSize(titlePixels)) {
+        error = "title: cannot size the font";
+        return false;
+    }
+    if (!title_.Set(display, font_, "LONGARM", {1.0f, 0.82f, 0.30f, 1.0f}, error) ||
+        !shadow_.Set(display, font_, "LONGARM", {0.0f, 0.0f, 0.0f, 0.55f}, error))
+        return false;
+    if (!font_.SetSize(taglinePixels)) {
+        error = "title: cannot size the font";
         return false;
     }
     return tagline_.Set(display, font_, "Stretch. Sneak. Steal.", {0.92f, 0.90f, 1.0f, 0.9f}, error);
@@ -91,7 +104,11 @@ void TitleScreen::Unload() {
     font_.Close();
 }
 
-void TitleScreen::Draw(Display& display, double seconds) const {
+void TitleScreen::Draw(Display& display, double seconds) {
+    if (std::fabs(display.Scale() - scale_) > 0.01f * scale_) {
+        std::string error;
+        if (!RenderTexts(display, error)) Platform::Log::Warn(error);
+    }
     display.Clear({0.02f, 0.03f, 0.09f, 1.0f});
     display.FillVerticalGradient({0, 0, kWidth, kHeight * 0.62f}, {0.03f, 0.05f, 0.16f, 1.0f},
                                  {0.25f, 0.14f, 0.36f, 1.0f});

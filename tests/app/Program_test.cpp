@@ -54,6 +54,13 @@ class Program : public ::testing::Test {
     fs::path dir_;
 };
 
+// The big-endian 32-bit number at `at` (PNG header fields).
+unsigned Be32(const std::string& bytes, size_t at) {
+    unsigned v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
 int Lines(const std::string& s) {
     return static_cast<int>(std::count(s.begin(), s.end(), '\n'));
 }
@@ -64,12 +71,8 @@ TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
     std::string png = ReadFile(dir_ / "shot.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    auto be32 = [&](size_t at) {
-        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
-               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
-    };
-    EXPECT_EQ(be32(16), 540u);
-    EXPECT_EQ(be32(20), 960u);
+    EXPECT_EQ(Be32(png, 16), 540u);
+    EXPECT_EQ(Be32(png, 20), 960u);
     EXPECT_FALSE(fs::exists(dir_ / "shot.png.part"));
 
     // The frame shows the title: golden pixels across the middle of the upper half, a dark sky above.
@@ -161,6 +164,19 @@ TEST_F(Program, ScreenshotThatCannotBeWrittenFailsWithExitOne) {
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find("no/such/dir/shot.png"), std::string::npos) << r.err;
     EXPECT_FALSE(fs::exists(dir_ / "no"));
+}
+
+// A real window on a virtual X screen of 1280x1024: the portrait window fits 80% of its height.
+TEST_F(Program, WindowedRunFitsAPortraitWindowToTheScreen) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    Result r = Run("--frames 3 --screenshot win.png --data-dir data",
+                   "LONGARM_LOG=debug env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1280x1024x24'");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string png = ReadFile(dir_ / "win.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(Be32(png, 16), 460u);
+    EXPECT_EQ(Be32(png, 20), 819u);
+    EXPECT_NE(r.err.find(" renderer, 460x819 pixels"), std::string::npos) << r.err;
 }
 
 }  // namespace

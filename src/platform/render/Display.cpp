@@ -47,6 +47,36 @@ void FitToScreen(int& w, int& h) {
     }
 }
 
+// A triangle fan for the solid part and a ring whose outer vertices fade to clear for the soft edge.
+void FillCircleGeometry(SDL_Renderer* renderer, Vector2 centre, float radius, Color color, float feather,
+                        float scale) {
+    const int segments = std::clamp(static_cast<int>(6.2831853f * radius * scale / 3.0f), 12, 128);
+    const float inner = radius - feather;
+    SDL_Color solid = ToSdl(color);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    v.reserve(1 + 2 * segments);
+    v.push_back({{centre.x, centre.y}, solid, {0, 0}});
+    for (int i = 0; i < segments; ++i) {
+        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
+        float cs = std::cos(a), sn = std::sin(a);
+        v.push_back({{centre.x + cs * inner, centre.y + sn * inner}, solid, {0, 0}});
+        v.push_back(
+            {{centre.x + cs * radius, centre.y + sn * radius}, feather > 0.0f ? clear : solid, {0, 0}});
+    }
+    for (int i = 0; i < segments; ++i) {
+        int in0 = 1 + 2 * i, out0 = in0 + 1;
+        int in1 = 1 + 2 * ((i + 1) % segments), out1 = in1 + 1;
+        if (inner > 0.0f) idx.insert(idx.end(), {0, in0, in1});
+        if (feather > 0.0f) idx.insert(idx.end(), {in0, out0, out1, in0, out1, in1});
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                       static_cast<int>(idx.size()));
+}
+
 }  // namespace
 
 void Display::Impl::Fill(std::vector<SDL_FRect>& rects, Color color, float scale) {
@@ -256,7 +286,18 @@ void Display::FillRect(const Rect& rect, Color color) {
 
 void Display::FillVerticalGradient(const Rect& rect, Color top, Color bottom) {
     if (!impl_->renderer || rect.h <= 0.0f) return;
-    // Bands one output pixel high: plain rectangle fills, which every renderer (software too) does fast.
+    if (!impl_->software) {
+        SDL_Color t = ToSdl(top), b = ToSdl(bottom);
+        SDL_Vertex v[4] = {{{rect.x, rect.y}, t, {0, 0}},
+                           {{rect.x + rect.w, rect.y}, t, {0, 0}},
+                           {{rect.x + rect.w, rect.y + rect.h}, b, {0, 0}},
+                           {{rect.x, rect.y + rect.h}, b, {0, 0}}};
+        const int indices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, indices, 6);
+        return;
+    }
+    // The software renderer draws triangles slowly: bands one output pixel high, as rectangle fills.
     float band = 1.0f / Scale();
     int bands = std::max(1, static_cast<int>(std::ceil(rect.h / band)));
     for (int i = 0; i < bands; ++i) {
@@ -301,6 +342,11 @@ void Display::FillRing(Vector2 centre, float inner, float outer, Color color) {
 void Display::FillCircle(Vector2 centre, float radius, Color color, float feather) {
     if (!impl_->renderer || radius <= 0.0f) return;
     feather = std::clamp(feather, 0.0f, radius);
+    if (!impl_->software) {
+        FillCircleGeometry(impl_->renderer, centre, radius, color, feather, Scale());
+        return;
+    }
+    // The software renderer draws triangles slowly: the disc and its soft edge as rings of spans.
     float solid = radius - feather;
     if (solid > 0.0f) FillRing(centre, 0.0f, solid, color);
     if (feather <= 0.0f) return;
