@@ -30,6 +30,12 @@ float CoreDistance(const b2DistanceProxy& shape, const b2Transform& xf, b2Vec2 c
     return out.distance;
 }
 
+// Unit vector from `from` to `to`, or `otherwise` when they (nearly) coincide.
+b2Vec2 Direction(b2Vec2 from, b2Vec2 to, b2Vec2 otherwise) {
+    b2Vec2 d = to - from;
+    return d.Normalize() > 1e-6f ? d : otherwise;
+}
+
 b2Vec2 Fallback(b2Vec2 translation) {
     float len = translation.Length();
     return len > 1e-9f ? (-1.0f / len) * translation : b2Vec2(0.0f, 1.0f);
@@ -45,7 +51,7 @@ void InsideContact(const b2Fixture& f, b2Vec2 c, float d0, b2Vec2 closest, b2Vec
     b2Vec2 n;
     b2Vec2 surface = closest;  // on the core
     if (d0 > 1e-4f) {
-        n = (1.0f / d0) * (c - closest);
+        n = Direction(closest, c, Fallback(translation));
     } else if (shape->GetType() == b2Shape::e_polygon) {
         // Centre inside the core: leave through the face it is least deep behind.
         const auto* poly = static_cast<const b2PolygonShape*>(shape);
@@ -104,7 +110,7 @@ bool CastFixture(const b2Fixture& f, b2Vec2 c, float r, b2Vec2 L, FixtureHit& hi
     if (d0 <= S + kCastTolerance) {
         // Touching at the start: a hit only when moving into the shape (distance to a convex shape
         // cannot shrink along a move that starts by leaving or sliding along it).
-        b2Vec2 n0 = (1.0f / d0) * (c - closest);
+        b2Vec2 n0 = Direction(closest, c, Fallback(L));
         if (b2Dot(L, n0) >= 0.0f) return false;
         hit.fraction = kTouchFraction;
         hit.normal = n0;
@@ -136,12 +142,16 @@ bool CastFixture(const b2Fixture& f, b2Vec2 c, float r, b2Vec2 L, FixtureHit& hi
     in.translationB = L;
     b2ShapeCastOutput out;
     if (!b2ShapeCast(&out, &in)) return false;
-    b2Vec2 n = out.normal;
-    if (!(n.LengthSquared() > 0.25f)) n = Fallback(L);
     hit.fraction = std::clamp(out.lambda, kTouchFraction, 1.0f);
+    // The cast's own normal comes from its last simplex and can be a few degrees off at grazing angles;
+    // the closest features at the stop give the exact one.
+    b2Vec2 stop = c + hit.fraction * L;
+    float d = CoreDistance(proxy, xf, stop, closest);
+    b2Vec2 n = out.normal;
+    if (!(n.Normalize() > 0.5f)) n = Fallback(L);
+    if (d > 1e-6f) n = Direction(closest, stop, n);
     hit.normal = n;
-    // out.point lies raCast out from the core; the surface is ra out.
-    hit.point = out.point - (raCast - ra) * n;
+    hit.point = closest + ra * n;
     return true;
 }
 
