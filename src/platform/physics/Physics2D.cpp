@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -63,13 +64,14 @@ bool InMask(const ColliderBody& b, int mask) {
 
 b2AABB Around(b2Vec2 a, b2Vec2 b, float grow) {
     b2AABB box;
-    box.lowerBound.Set(std::fmin(a.x, b.x) - grow, std::fmin(a.y, b.y) - grow);
-    box.upperBound.Set(std::fmax(a.x, b.x) + grow, std::fmax(a.y, b.y) + grow);
+    box.lowerBound.Set(std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow);
+    box.upperBound.Set(std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow);
     return box;
 }
 
 struct CastHit {
     ColliderBody* owner = nullptr;
+    b2Fixture* fixture = nullptr;
     FixtureHit hit;
 };
 
@@ -102,6 +104,8 @@ class CastQuery final : public b2QueryCallback {
         hits.clear();
         const float grow = r + PhysicsBackend::kCastTolerance;
         PhysicsWorld::Get().world().QueryAABB(this, Around(o, o + t, grow));
+        if (found) PhysicsBackend::RefineHit(*best.fixture, o, t, best.hit);
+        for (CastHit& h : hits) PhysicsBackend::RefineHit(*h.fixture, o, t, h.hit);
         if (all) {  // insertion sort: stable, allocation-free, few hits
             for (size_t i = 1; i < hits.size(); ++i)
                 for (size_t j = i; j > 0 && Before(hits[j], hits[j - 1]); --j)
@@ -116,7 +120,7 @@ class CastQuery final : public b2QueryCallback {
         if (!PhysicsBackend::SegmentTouchesBox(origin, translation, maxT, f->GetAABB(0),
                                                radius + PhysicsBackend::kCastTolerance))
             return true;
-        CastHit h{owner, {}};
+        CastHit h{owner, f, {}};
         if (!CastFixture(*f, origin, radius, translation, h.hit)) return true;
         if (!all) {
             if (!found || Before(h, best)) best = h;
@@ -125,7 +129,7 @@ class CastQuery final : public b2QueryCallback {
         }
         for (CastHit& e : hits)
             if (e.owner == owner) {
-                if (h.hit.fraction < e.hit.fraction) e.hit = h.hit;
+                if (h.hit.fraction < e.hit.fraction) e = h;
                 return true;
             }
         hits.push_back(h);
@@ -208,7 +212,7 @@ bool PrepareCast(Call call, Vector2 origin, float radius, Vector2 direction, flo
         return true;
     }
     dir = direction / m;
-    length = std::fmin(distance, kMaxCastDistance);
+    length = std::min(distance, kMaxCastDistance);
     return true;
 }
 

@@ -40,6 +40,12 @@ public:
     // First collider hit by a circle of `radius` moved from `origin` along `direction` over `distance`.
     // A cast that starts inside a collider reports that collider at fraction 0 with a usable normal.
     // Only enabled colliders on active objects whose layer bit is in `layerMask` are considered.
+    // Details: the circle stops within 0.0025 units of the contact. "Inside" means overlapping by more
+    // than 0.005 units; a cast that starts touching and moves in reports a fraction just above 0 (1e-6),
+    // one that starts touching and moves away or along reports nothing. `direction` need not be unit
+    // length; with no direction or a distance of 0 or less the cast is an overlap test at the origin
+    // (fraction 0 when overlapping). An infinite distance is cut to 10000 units. Non-finite input or a
+    // radius of 0 or less gives no hit and one log line.
     static RaycastHit2D CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                    int layerMask = LayerMask::kAllLayers);
     // Every collider hit along the cast, sorted by fraction. Clears `hits` first; returns the count.
@@ -48,7 +54,8 @@ public:
     // First collider hit by a ray (radius 0); a ray starting inside a collider reports it at fraction 0.
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
                                 int layerMask = LayerMask::kAllLayers);
-    // A collider overlapping the circle, or nullptr.
+    // A collider touching or overlapping the circle (the one that entered the world first), or nullptr.
+    // The All form lists each collider once, in the order they entered the world.
     static Collider2D* OverlapCircle(Vector2 point, float radius, int layerMask = LayerMask::kAllLayers);
     static int OverlapCircleAll(Vector2 point, float radius, std::vector<Collider2D*>& out,
                                 int layerMask = LayerMask::kAllLayers);

@@ -94,9 +94,15 @@ bool CastFixture(const b2Fixture& f, b2Vec2 c, float r, b2Vec2 L, FixtureHit& hi
     const float S = ra + r;  // core distance at contact
     b2DistanceProxy proxy;
     proxy.Set(shape, 0);
-    b2Vec2 closest;
-    const float d0 = CoreDistance(proxy, xf, c, closest);
+    b2Vec2 closest(0.0f, 0.0f);
     const bool moving = L.LengthSquared() > 0.0f;
+    // A start farther than the contact distance from the fixture's box cannot be inside or touching.
+    const b2AABB& box = f.GetAABB(0);
+    const float near = r + kInsideSlop;
+    const bool mayTouch = c.x >= box.lowerBound.x - near && c.x <= box.upperBound.x + near &&
+                          c.y >= box.lowerBound.y - near && c.y <= box.upperBound.y + near;
+    const float d0 = mayTouch ? CoreDistance(proxy, xf, c, closest) : b2_maxFloat;
+    hit.refine = false;
 
     if (!moving) {
         if (d0 > S) return false;
@@ -143,16 +149,26 @@ bool CastFixture(const b2Fixture& f, b2Vec2 c, float r, b2Vec2 L, FixtureHit& hi
     b2ShapeCastOutput out;
     if (!b2ShapeCast(&out, &in)) return false;
     hit.fraction = std::clamp(out.lambda, kTouchFraction, 1.0f);
-    // The cast's own normal comes from its last simplex and can be a few degrees off at grazing angles;
-    // the closest features at the stop give the exact one.
-    b2Vec2 stop = c + hit.fraction * L;
-    float d = CoreDistance(proxy, xf, stop, closest);
     b2Vec2 n = out.normal;
     if (!(n.Normalize() > 0.5f)) n = Fallback(L);
-    if (d > 1e-6f) n = Direction(closest, stop, n);
     hit.normal = n;
-    hit.point = closest + ra * n;
+    hit.point = out.point - (raCast - ra) * n;  // out.point lies raCast out from the core
+    hit.refine = true;
     return true;
+}
+
+void RefineHit(const b2Fixture& f, b2Vec2 c, b2Vec2 L, FixtureHit& hit) {
+    if (!hit.refine) return;
+    hit.refine = false;
+    // The cast's own normal comes from its last simplex and can be a few degrees off at grazing angles;
+    // the closest features at the stop give the exact one.
+    b2DistanceProxy proxy;
+    proxy.Set(f.GetShape(), 0);
+    b2Vec2 stop = c + hit.fraction * L, closest;
+    float d = CoreDistance(proxy, f.GetBody()->GetTransform(), stop, closest);
+    if (d <= 1e-6f) return;
+    hit.normal = Direction(closest, stop, hit.normal);
+    hit.point = closest + f.GetShape()->m_radius * hit.normal;
 }
 
 bool OverlapFixture(const b2Fixture& f, b2Vec2 c, float r) {

@@ -18,11 +18,15 @@ struct FixtureHit {
     float fraction = 1.0f;  // of the translation; 0 = started inside
     b2Vec2 point;           // on the shape's surface
     b2Vec2 normal;          // unit, out of the shape towards the caster
+    bool refine = false;    // point and normal are the cast's estimate until RefineHit
 };
 
 // Circle of `radius` (0 = a ray) centred at `center`, moved by `translation` (may be zero: then only a
 // starting overlap is reported). True on a hit within the translation.
 bool CastFixture(const b2Fixture& fixture, b2Vec2 center, float radius, b2Vec2 translation, FixtureHit& hit);
+// Replaces a cast hit's estimated point and normal by the exact closest features at the stop (done only
+// for the hits a query returns).
+void RefineHit(const b2Fixture& fixture, b2Vec2 center, b2Vec2 translation, FixtureHit& hit);
 
 // True when the circle (radius 0: the point) touches or overlaps the fixture's shape.
 bool OverlapFixture(const b2Fixture& fixture, b2Vec2 center, float radius);
