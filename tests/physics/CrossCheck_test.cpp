@@ -27,14 +27,15 @@ constexpr float kSlop = b2_linearSlop;
 struct Brute {
     float distance = -1.0f;  // -1: no hit
     const Collider2D* collider = nullptr;
-    bool touching = false;   // the nearest hit starts within the slop of contact
+    bool touching = false;  // the nearest hit starts within the slop of contact
 };
 
 Brute BruteCast(Vector2 o, float r, Vector2 dir, float len) {
     Brute best;
     b2Vec2 origin(o.x, o.y), t(dir.x * len, dir.y * len);
     static const b2Vec2 kPoint(0.0f, 0.0f);
-    for (b2Body* body = PhysicsBackend::PhysicsWorld::Get().world().GetBodyList(); body; body = body->GetNext()) {
+    for (b2Body* body = PhysicsBackend::PhysicsWorld::Get().world().GetBodyList(); body;
+         body = body->GetNext()) {
         auto* owner = reinterpret_cast<PhysicsBackend::ColliderBody*>(body->GetUserData().pointer);
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             const float contact = f->GetShape()->m_radius + r;
@@ -78,7 +79,7 @@ Brute BruteCast(Vector2 o, float r, Vector2 dir, float len) {
 }
 
 class CrossCheck : public PhysicsTestBase {
-protected:
+  protected:
     std::mt19937 rng{20240611};
     float U(float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); }
 
@@ -89,14 +90,19 @@ protected:
             float rot = U(0.0f, 360.0f);
             Vector2 scale{U(0.5f, 1.5f), U(0.5f, 1.5f)};
             switch (i % 4) {
-                case 0: Make<CircleCollider2D>("c", pos, rot, scale)->radius = U(0.2f, 0.8f); break;
-                case 1: Make<BoxCollider2D>("b", pos, rot, scale)->size = {U(0.2f, 2.0f), U(0.2f, 2.0f)}; break;
+                case 0:
+                    Make<CircleCollider2D>("c", pos, rot, scale)->radius = U(0.2f, 0.8f);
+                    break;
+                case 1:
+                    Make<BoxCollider2D>("b", pos, rot, scale)->size = {U(0.2f, 2.0f), U(0.2f, 2.0f)};
+                    break;
                 case 2: {
                     auto* p = Make<PolygonCollider2D>("p", pos, rot, scale);
                     p->points.clear();
                     int n = 3 + static_cast<int>(U(0.0f, 6.0f));
                     for (int k = 0; k < n; ++k) {  // star-shaped, often concave
-                        float a = 6.2831853f * (static_cast<float>(k) + U(0.1f, 0.9f)) / static_cast<float>(n);
+                        float a =
+                            6.2831853f * (static_cast<float>(k) + U(0.1f, 0.9f)) / static_cast<float>(n);
                         float rad = U(0.3f, 1.0f);
                         p->points.push_back({rad * std::cos(a), rad * std::sin(a)});
                     }
@@ -203,7 +209,8 @@ TEST_F(CrossCheck, ConcavePolygonCoversExactlyItsOutline) {
                 Vector2 e = B - A;
                 float t = std::fmax(0.0f, std::fmin(1.0f, Vector2::Dot(q - A, e) / e.SqrMagnitude()));
                 if (Vector2::Distance(q, A + e * t) < 1e-3f) nearEdge = true;
-                if ((A.y > q.y) != (B.y > q.y) && q.x < A.x + (q.y - A.y) / (B.y - A.y) * e.x) inside = !inside;
+                if ((A.y > q.y) != (B.y > q.y) && q.x < A.x + (q.y - A.y) / (B.y - A.y) * e.x)
+                    inside = !inside;
             }
             if (nearEdge) continue;
             SCOPED_TRACE(testing::Message() << "shape " << shape << " point (" << q.x << ", " << q.y << ")");

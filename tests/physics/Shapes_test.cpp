@@ -11,7 +11,7 @@ namespace {
 
 // Records the field names a component lists, in order.
 class NameRecorder : public FieldVisitor {
-public:
+  public:
     std::vector<std::string> names;
     void Field(const char* n, bool&) override { names.emplace_back(n); }
     void Field(const char* n, int&) override { names.emplace_back(n); }
