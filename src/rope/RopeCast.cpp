@@ -83,6 +83,34 @@ RopeCast::Path Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, 
     return path;
 }
 
+// The line k*x + dx*y + c0 = 0 through A and B, with the coefficients evaluated as CheckIntersecting writes
+// them.
+struct Line {
+    float k, dx, c0;
+};
+
+Line LineThrough(Vector2 a, Vector2 b) {
+    float k = a.y - b.y;
+    float dx = b.x - a.x;
+    float c0 = -(a.y * dx) - a.x * k;
+    return {k, dx, c0};
+}
+
+// The sign of RopeCastResult::Round(s) without rounding: Round(s) is 0 exactly when |s * 1000| <= 0.5 in
+// double (ties go to the even 0), and otherwise a value of at least 0.001 with the sign of s. 2 stands for
+// NaN.
+int RoundedSign(float s) {
+    if (std::fabs(static_cast<double>(s) * 1000.0) <= 0.5) return 0;
+    return s > 0.0f ? 1 : (s < 0.0f ? -1 : 2);
+}
+
+// CheckIntersecting on a prepared line: the same side values, the same decision.
+bool Separates(const Line& l, Vector2 c, Vector2 d, bool towSides) {
+    int sC = RoundedSign(l.k * c.x + l.dx * c.y + l.c0);
+    int sD = RoundedSign(l.k * d.x + l.dx * d.y + l.c0);
+    return (towSides && (sC == 0 || sD == 0)) || sC * sD == -1;
+}
+
 }  // namespace
 
 Vector2 RopeCast::PointTowards(Vector2 p, Vector2 q, float s) {
@@ -179,10 +207,10 @@ void RopeCast::CollapseRope(Path& points) {
         // Seen from the first point, the path's final point is never taken as B.
         size_t last = (i == 0) ? points.size() - 2 : points.size() - 1;
         for (size_t j = i + 2; j <= last; ++j) {
-            const Vector2 b = points[j].point;
+            const Line line = LineThrough(a, points[j].point);  // CheckIntersecting(a, points[j], ...)
             for (size_t k = i + 1; k < j;) {
                 const RopeCastResult& c = points[k];
-                if (CheckIntersecting(a, b, c.point, c.taget, true)) {
+                if (Separates(line, c.point, c.taget, true)) {
                     ++k;
                 } else {
                     points.erase(points.begin() + static_cast<std::ptrdiff_t>(k));
@@ -204,12 +232,9 @@ bool RopeCast::CheckAlignment(Vector2 a, Vector2 b, Vector2 c) {
 }
 
 bool RopeCast::CheckIntersecting(Vector2 a, Vector2 b, Vector2 c, Vector2 d, bool TowSides) {
-    float k = a.y - b.y;
-    float dx = b.x - a.x;
-    float c0 = -(a.y * dx) - a.x * k;
-    float sC = RopeCastResult::Round(k * c.x + dx * c.y + c0);
-    float sD = RopeCastResult::Round(k * d.x + dx * d.y + c0);
-    return (TowSides && (sC == 0.0f || sD == 0.0f)) || sC * sD < 0.0f;
+    // Side values sC, sD rounded to three decimals; true when TowSides and one is 0, or when sC * sD < 0.
+    // Only the signs of the rounded values matter, so Separates reads them without rounding.
+    return Separates(LineThrough(a, b), c, d, TowSides);
 }
 
 }  // namespace DrawRope
