@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    SDL_SetHint(SDL_HINT_APP_NAME, "longarm");  // names the window's process and, later, the audio stream
     std::string dataDir, error;
     if (!App::PrepareDataDir(options.dataDir, dataDir, error)) {
         std::fprintf(stderr, "longarm: %s\n", error.c_str());

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/render/backend/AssetFile.h"
 #include "platform/render/backend/SdlAccess.h"
 
@@ -110,6 +112,32 @@ TEST_F(GameLoopTest, QuitEndsTheLoopAndTheLastFrameIsTheScreenshot) {
     EXPECT_EQ(loop.frames(), 2);
     EXPECT_TRUE(fs::is_regular_file(shot));
     EXPECT_EQ(loop.exitCode(), 0);
+    fs::remove(shot);
+}
+
+TEST_F(GameLoopTest, TheSceneIsDrawnOverTheBackdrop) {
+    fs::path shot = fs::temp_directory_path() / ("longarm-scene-" + std::to_string(::getpid()) + ".png");
+    App::Options o = Headless(2);
+    o.screenshot = shot.string();
+    App::GameLoop loop(o);
+    std::string error;
+    ASSERT_TRUE(loop.Start(error)) << error;
+    auto* camera = Platform::GameObject::Create("Main Camera")->AddComponent<Platform::Camera>();
+    camera->backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    while (loop.Frame()) {
+    }
+    SDL_Surface* loaded = IMG_Load(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    // The camera's clear covers the title screen: the whole frame is its green.
+    for (int y : {5, 480, 950}) {
+        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + 270 * 4;
+        EXPECT_EQ(p[0], 0) << y;
+        EXPECT_EQ(p[1], 255) << y;
+    }
+    SDL_FreeSurface(s);
     fs::remove(shot);
 }
 

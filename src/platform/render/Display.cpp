@@ -77,6 +77,15 @@ void FillCircleGeometry(SDL_Renderer* renderer, Vector2 centre, float radius, Co
                        static_cast<int>(idx.size()));
 }
 
+// SDL's own messages go to our log (stderr and the data folder's file) instead of straight to stderr.
+void SdlLogToOurs(void*, int, SDL_LogPriority priority, const char* message) {
+    Log::Level level = priority >= SDL_LOG_PRIORITY_ERROR  ? Log::Level::Error
+                       : priority >= SDL_LOG_PRIORITY_WARN ? Log::Level::Warn
+                       : priority >= SDL_LOG_PRIORITY_INFO ? Log::Level::Info
+                                                           : Log::Level::Debug;
+    Log::Write(level, std::string("SDL: ") + (message ? message : ""));
+}
+
 }  // namespace
 
 void Display::Impl::Fill(std::vector<SDL_FRect>& rects, Color color, float scale) {
@@ -145,6 +154,7 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     }
+    SDL_LogSetOutputFunction(SdlLogToOurs, nullptr);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Queue draw calls until Present or a read-back (naming a render driver would turn batching off).
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -185,6 +195,7 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     }
     SDL_RenderSetLogicalSize(m.renderer, settings.logicalWidth, settings.logicalHeight);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
+    Backend::SetCurrentRenderer(m.renderer);  // the sprite and UI passes draw here
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
         m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
