@@ -48,6 +48,8 @@ spdlog::level::level_enum ToSpd(Level l) {
             return spdlog::level::warn;
         case Level::Error:
             return spdlog::level::err;
+        case Level::Off:
+            return spdlog::level::off;
     }
     return spdlog::level::info;
 }

@@ -6,7 +6,7 @@
 
 namespace Platform::Log {
 
-enum class Level { Debug, Info, Warn, Error };
+enum class Level { Debug, Info, Warn, Error, Off };  // Off: only for SetLevel (silences the console)
 
 void Write(Level level, std::string_view message);
 inline void Debug(std::string_view m) {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "platform/core/Assets.h"
+#include "platform/data/backend/ResourceJson.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -27,12 +30,7 @@ State& state() {
 
 std::string Folder() {
     if (!state().folder.empty()) return state().folder;
-    std::string root;
-    if (char* base = SDL_GetBasePath()) {
-        root = base;
-        SDL_free(base);
-    }
-    return root + "assets/resources/";
+    return Assets::Root() + "resources/";
 }
 
 // Whole file through SDL_RWops, which also reads from an Android package.
@@ -113,12 +111,9 @@ void Resources::SetFolder(std::string folder) {
 
 bool Resources::ReadJson(const std::string& path, const std::function<void(FieldVisitor&)>& fields,
                          std::string& error) {
-    if (!state().reader) {
-        error = "no JSON reader installed";
-        return false;
-    }
     std::string text;
     if (!ReadFile(Folder() + path + ".json", text, error)) return false;
+    if (!state().reader) return Data::ReadResourceJson(text, fields, error);
     return state().reader(text, fields, error);
 }
 

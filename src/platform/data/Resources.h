@@ -27,8 +27,9 @@ class Resources {
     // Frees every loaded asset (tests, shutdown).
     static void UnloadAll();
 
-    // Fills an object's fields from a JSON document; false with `error` set on bad input. The data layer
-    // installs its reader at start-up; without one every JSON load fails with a clear error.
+    // Fills an object's fields from a JSON document; false with `error` set on bad input. By default the
+    // data layer's field reader does it (one JSON object, field names as keys, no references); an empty
+    // reader restores that default.
     using JsonReader = std::function<bool(
         const std::string& json, const std::function<void(FieldVisitor&)>& fields, std::string& error)>;
     static void SetJsonReader(JsonReader reader);
@@ -39,8 +40,7 @@ class Resources {
         LoaderFor<T>() = std::move(loader);
     }
 
-    // The folder resources are read from; empty restores the default, SDL_GetBasePath() +
-    // "assets/resources/".
+    // The folder resources are read from; empty restores the default, Assets::Root() + "resources/".
     static void SetFolder(std::string folder);
     // True for a resource name of plain parts ("a/b"): no leading '/', no ".", "..", '\\' or empty part.
     static bool IsSafePath(const std::string& path);
