@@ -85,8 +85,7 @@ bool GameLoop::Frame() {
     engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
 
     title_.Draw(display_, Platform::Time::time);
-    Platform::Renderer2D::Instance().DrawFrame();  // the scene's sprites and UI, over the backdrop
-    Platform::Renderer2D::Instance().DrawFrame();  // world sprites, then the UI passes
+    Platform::Renderer2D::Instance().DrawFrame();  // world sprites, then the UI passes, over the backdrop
     ++frame_;
     if (options_.frames > 0 && frame_ >= options_.frames) running_ = false;
     std::string error;

@@ -195,7 +195,6 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     }
     SDL_RenderSetLogicalSize(m.renderer, settings.logicalWidth, settings.logicalHeight);
     SDL_SetRenderDrawBlendMode(m.renderer, SDL_BLENDMODE_BLEND);
-    Backend::SetCurrentRenderer(m.renderer);  // the sprite and UI passes draw here
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
         m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -204,7 +203,7 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     float ddpi = 0.0f;
     m.dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0.0f;
     SyncScreen();
-    Backend::SetCurrentRenderer(m.renderer);  // Renderer2D draws the frame here
+    Backend::SetCurrentRenderer(m.renderer);  // Renderer2D draws the frame (sprites, UI) here
     PixelSize out = OutputSize();
     Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +
                std::to_string(out.height) + " pixels" + (m.vsync ? ", vsync" : ""));
