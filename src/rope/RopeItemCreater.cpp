@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/render/SpriteRenderer.h"
 #include "rope/RopeItem.h"
 
@@ -14,16 +15,6 @@ void RopeItemCreater::Fields(Platform::FieldVisitor& f) {
     f("trashMax", trashMax);
 }
 
-namespace {
-void CopyLook(const Platform::SpriteRenderer* from, Platform::SpriteRenderer& to) {
-    if (!from) return;
-    to.sprite = from->sprite;
-    to.color = from->color;
-    to.sortingOrder = from->sortingOrder;
-    to.drawMode = from->drawMode;
-}
-}  // namespace
-
 RopeItem* RopeItemCreater::CreateItem() {
     while (!trash.empty()) {
         RopeItem* item = trash.front().Get();
@@ -34,6 +25,13 @@ RopeItem* RopeItemCreater::CreateItem() {
 }
 
 RopeItem* RopeItemCreater::BuildItem() {
+    if (const RopeItem* t = prefabRopeItem.Get()) {
+        Platform::GameObject* copy = Platform::GameObject::Instantiate(t->gameObject(), &transform());
+        if (RopeItem* item = copy ? copy->GetComponent<RopeItem>() : nullptr) return item;
+        Platform::Log::Error(
+            "RopeItemCreater: the segment template could not be copied; building a plain one");
+    }
+    // No template: an object with the outline strip and the segment, and a first child with the inner strip.
     Platform::GameObject* object = Platform::GameObject::Create("RopeItem(Clone)", gameObject().scene());
     object->transform().SetParent(&transform(), false);
     auto* outline = object->AddComponent<Platform::SpriteRenderer>();
@@ -43,15 +41,9 @@ RopeItem* RopeItemCreater::BuildItem() {
     auto* strip = inner->AddComponent<Platform::SpriteRenderer>();
     strip->drawMode = Platform::SpriteRenderer::DrawMode::Tiled;
     strip->sortingOrder = outline->sortingOrder + 1;
-    if (const RopeItem* t = prefabRopeItem.Get()) {
-        // Take the template's authored look until it can be cloned whole.
-        CopyLook(t->renderBonder.Get(), *outline);
-        CopyLook(t->renderRope.Get(), *strip);
-    }
     auto* item = object->AddComponent<RopeItem>();
     item->renderBonder = outline;
     item->renderRope = strip;
-    if (const RopeItem* t = prefabRopeItem.Get()) item->bonderSize = t->bonderSize;
     return item;
 }
 

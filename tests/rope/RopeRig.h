@@ -28,6 +28,20 @@ struct RopeRig {
     Platform::SpriteRenderer* nut = nullptr;
     Assets::Larkspan::Script::GameplayController* controller = nullptr;
 
+    // The rig of a loaded scene (tests/rope/fixtures/RopeRig.json): found by its objects' names.
+    struct FromScene {};
+    explicit RopeRig(FromScene) {
+        Platform::GameObject* rig = Platform::GameObject::Find("Rig");
+        controller = Platform::GameObject::Find("GameplayController")
+                         ->GetComponent<Assets::Larkspan::Script::GameplayController>();
+        root = rig;
+        control = rig->GetComponent<DrawRope::RopeControl>();
+        rope = control->rope.Get();
+        factory = rope->ropeItemCreater.Get();
+        hand = control->mouseInput.Get();
+        nut = rope->renderNut.Get();
+    }
+
     explicit RopeRig(std::vector<std::string> barrierLayers = {"Wall"}, float ropeSize = 0.5f) {
         controller = Platform::GameObject::Create("GameplayController")
                          ->AddComponent<Assets::Larkspan::Script::GameplayController>();

@@ -10,6 +10,7 @@
 #include "Geometry.h"
 #include "RopeRig.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "rope/RopeCast.h"
 
 using namespace DrawRope;
@@ -26,11 +27,25 @@ constexpr double kCastTol = 0.025;  // Box2D contact tolerance at grazing angles
 class RopeWrap : public ::testing::Test {
   protected:
     void SetUp() override {
+        Platform::SceneManager::Reset();
         Platform::Engine::Instance().Reset();
         RopeTest::UseRopeLayers();
         wallMask = Platform::LayerMask::GetMask({"Wall"});
     }
-    void TearDown() override { Platform::Engine::Instance().Reset(); }
+    void TearDown() override {
+        Platform::SceneManager::Reset();
+        Platform::Engine::Instance().Reset();
+    }
+
+    // The rig of RopeRig.json among the barriers of another fixture scene, whose boxes become `barriers`.
+    RopeRig LoadRig(const std::string& barrierScene) {
+        EXPECT_TRUE(RopeTest::LoadFixture("RopeRig.json"));
+        EXPECT_TRUE(RopeTest::LoadFixture(barrierScene + ".json"));
+        barriers.CollectFrom(barrierScene);
+        EXPECT_FALSE(barriers.boxes.empty());
+        Platform::Physics2D::SyncTransforms();
+        return RopeRig(RopeRig::FromScene{});
+    }
 
     // Every segment stays out of every box; every joint is at least the rope radius from every box.
     void ExpectClear(const RopeRig& rig) {
@@ -133,8 +148,8 @@ TEST_F(RopeWrap, SweepEndsWhereTheLastCastIsStopped) {
 }
 
 TEST_F(RopeWrap, WrapsRoundOneCorner) {
-    Box box = barriers.Add({2, 3}, {2, 2});  // x 1..3, y 2..4; top-left corner (1, 4)
-    RopeRig rig;
+    RopeRig rig = LoadRig("Corner");  // a box x 1..3, y 2..4; top-left corner (1, 4)
+    Box box = barriers.boxes[0];
     rig.Start({0, 0}, {0, 6});
     rig.DragTo({4, 6});
     ExpectConnected(rig, {0, 0});
@@ -144,8 +159,8 @@ TEST_F(RopeWrap, WrapsRoundOneCorner) {
 }
 
 TEST_F(RopeWrap, WrapsRoundTwoCornersAndAThird) {
-    Box box = barriers.Add({2, 3}, {2, 2});
-    RopeRig rig;
+    RopeRig rig = LoadRig("Corner");
+    Box box = barriers.boxes[0];
     rig.Start({0, 0}, {0, 6});
     rig.DragPath({{4, 6}, {4, 1}});
     ExpectConnected(rig, {0, 0});
@@ -158,8 +173,7 @@ TEST_F(RopeWrap, WrapsRoundTwoCornersAndAThird) {
 }
 
 TEST_F(RopeWrap, UnwrapsToStraightWhenTheHandGoesBackRoundTheCorner) {
-    barriers.Add({2, 3}, {2, 2});
-    RopeRig rig;
+    RopeRig rig = LoadRig("Corner");
     rig.Start({0, 0}, {0, 6});
     rig.DragTo({4, 6});
     ASSERT_GE(rig.rope->Count(), 2);
@@ -171,8 +185,7 @@ TEST_F(RopeWrap, UnwrapsToStraightWhenTheHandGoesBackRoundTheCorner) {
 }
 
 TEST_F(RopeWrap, SameEndWithABendKeepsTheBendWhileTheBarrierHoldsIt) {
-    barriers.Add({2, 3}, {2, 2});
-    RopeRig rig;
+    RopeRig rig = LoadRig("Corner");
     rig.Start({0, 0}, {0, 6});
     rig.DragTo({4, 6});
     std::vector<Vector2> before = rig.Joints();
@@ -183,10 +196,10 @@ TEST_F(RopeWrap, SameEndWithABendKeepsTheBendWhileTheBarrierHoldsIt) {
 }
 
 TEST_F(RopeWrap, FastMoveAcrossAThinWallDoesNotTunnel) {
-    Box wall = barriers.Add({2, 3}, {0.1f, 4});  // x 1.95..2.05, y 1..5
+    RopeRig rig = LoadRig("ThinWall");  // x 1.95..2.05, y 1..5
+    Box wall = barriers.boxes[0];
     for (Vector2 jump : {Vector2{4, 6}, Vector2{9, 6}, Vector2{4, 5.6f}}) {
         SCOPED_TRACE(jump.x);
-        RopeRig rig;
         rig.Start({0, 0}, {0, 6});
         rig.MoveTo(jump);  // one frame
         ExpectConnected(rig, {0, 0});
@@ -203,9 +216,7 @@ TEST_F(RopeWrap, FastMoveAcrossAThinWallDoesNotTunnel) {
 }
 
 TEST_F(RopeWrap, HandPulledBackAlongItsPathEndsStraightAndComplete) {
-    barriers.Add({2, 3}, {2, 2});
-    barriers.Add({-2.5f, 8}, {1.5f, 1.5f});
-    RopeRig rig;
+    RopeRig rig = LoadRig("TwoBoxes");
     rig.Start({0, 0}, {0, 6});
     std::vector<Vector2> path = {{4, 6}, {4, 1}, {2, 1}, {4, 0.8f}, {5, 7}, {-1, 10}, {-4, 10}, {-4, 6}};
     rig.DragPath(path);
@@ -246,4 +257,22 @@ TEST_F(RopeWrap, KnownCutLastCastGrazingACornerDropsTheBendBeforeIt) {
     EXPECT_TRUE(path[1].IsHit());
     EXPECT_LT(Dist(path[1].Point(), path[1].Taget()), 0.01) << "the last hit only grazed";
     EXPECT_GT(RopeTest::LengthInside(path[0].Point(), path[1].Point(), box, 0.1), 0.0) << "the corner is cut";
+}
+
+TEST_F(RopeWrap, SceneRigCopiesItsSegmentTemplate) {
+    RopeRig rig = LoadRig("Corner");
+    rig.Start({0, 0}, {0, 6});
+    rig.DragTo({4, 6});
+    ASSERT_GE(rig.rope->Count(), 2);
+    for (int i = 0; i < rig.rope->Count(); ++i) {
+        RopeItem* item = rig.rope->Item(i);
+        EXPECT_EQ(item->gameObject().name(), "RopeItem(Clone)");
+        EXPECT_EQ(item->transform().parent(), &rig.factory->transform());
+        ASSERT_TRUE(item->renderRope && item->renderBonder);
+        EXPECT_EQ(&item->renderRope->gameObject(), &item->transform().GetChild(0)->gameObject())
+            << "the copy's strips are its own";
+        EXPECT_EQ(item->renderRope->sprite, "sprites/rope.png");
+        EXPECT_FLOAT_EQ(item->renderBonder->size.x, item->Distance() + 0.3f) << "the template's bonderSize";
+        EXPECT_FLOAT_EQ(item->renderRope->size.y, 0.4f);
+    }
 }
