@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -56,7 +57,8 @@ class RenderFixture : public ::testing::Test {
         dir_ = std::filesystem::temp_directory_path() /
                ("longarm_render_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::create_directories(dir_ / "sprites");
-        Platform::Backend::Textures().SetAssetRoot(dir_.string());
+        Platform::Assets::SetRoot(dir_.string());
+        Platform::Backend::Textures().Clear();
         Platform::Renderer2D::Instance().SetFallbackView({{0.0f, 0.0f}, 5.0f});
     }
 
@@ -65,6 +67,7 @@ class RenderFixture : public ::testing::Test {
         Close();
         std::error_code ec;
         if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        Platform::Assets::SetRoot("");
         SDL_Quit();  // frees SDL's per-thread error text, which a missing file allocates
     }
 

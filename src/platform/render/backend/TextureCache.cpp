@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 
 namespace Platform::Backend {
@@ -15,7 +16,7 @@ namespace Platform::Backend {
 namespace {
 
 constexpr int kMaxSide = 4096;                      // largest texture side we make
-constexpr Sint64 kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
+constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
 constexpr std::size_t kDefaultBudget = 96u << 20;   // texture bytes kept before old ones are dropped
 constexpr int kStepsPerOctave = 4;                  // SVG scale ladder: 2^(1/4) apart
 
@@ -32,7 +33,7 @@ struct Variant {
 struct Source {
     enum class Kind { Missing, Image, Svg } kind = Kind::Missing;
     int naturalWidth = 16, naturalHeight = 16;
-    std::vector<unsigned char> bytes;  // the file, kept to rasterise or decode other sizes
+    std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
 };
 
@@ -41,21 +42,6 @@ bool EndsWithSvg(const std::string& path) {
     std::string ext = path.substr(path.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return ext == ".svg";
-}
-
-bool IsPlainPath(const std::string& p) {
-    if (p.empty() || p.front() == '/' || p.back() == '/' || p.find('\\') != std::string::npos ||
-        p.find('\0') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= p.size()) {
-        size_t end = p.find('/', start);
-        if (end == std::string::npos) end = p.size();
-        std::string part = p.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = end + 1;
-    }
-    return true;
 }
 
 // Scale factor of a ladder step.
@@ -99,23 +85,12 @@ SDL_Surface* Resize(SDL_Surface* s, int w, int h) {
 
 struct TextureCache::Impl {
     SDL_Renderer* renderer = nullptr;
-    std::string root;
     std::unordered_map<std::string, Source> sources;
     CachedTexture fallback, white, dot, none;
     long long frame = 1;
     long long rasterisations = 0;
     std::size_t bytes = 0;
     std::size_t budget = kDefaultBudget;
-
-    std::string Root() const {
-        if (!root.empty()) return root;
-        std::string base;
-        if (char* b = SDL_GetBasePath()) {
-            base = b;
-            SDL_free(b);
-        }
-        return base + "assets/";
-    }
 
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
         CachedTexture t;
@@ -140,30 +115,21 @@ struct TextureCache::Impl {
         t = CachedTexture{};
     }
 
-    bool ReadFile(const std::string& path, std::vector<unsigned char>& out, std::string& why) {
-        if (!IsPlainPath(path)) {
+    bool ReadFile(const std::string& path, std::string& out, std::string& why) {
+        if (!Assets::IsSafePath(path)) {
             why = "not a plain relative path";
             return false;
         }
-        std::string full = Root() + path;
-        SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-        if (!rw) {
-            why = SDL_GetError();
+        AssetData file = Assets::Read(path);
+        if (!file) {
+            why = file.error;
             return false;
         }
-        Sint64 size = SDL_RWsize(rw);
-        if (size <= 0 || size > kMaxFileBytes) {
-            SDL_RWclose(rw);
-            why = size <= 0 ? "empty file" : "file too large";
+        if (file.data.empty() || file.data.size() > kMaxFileBytes) {
+            why = file.data.empty() ? "empty file" : "file too large";
             return false;
         }
-        out.resize(static_cast<size_t>(size));
-        size_t got = SDL_RWread(rw, out.data(), 1, out.size());
-        SDL_RWclose(rw);
-        if (got != out.size()) {
-            why = "short read";
-            return false;
-        }
+        out = std::move(file.data);
         return true;
     }
 
@@ -277,12 +243,6 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
 
 SDL_Renderer* TextureCache::renderer() const {
     return impl_->renderer;
-}
-
-void TextureCache::SetAssetRoot(const std::string& root) {
-    Clear();
-    impl_->root = root;
-    if (!impl_->root.empty() && impl_->root.back() != '/') impl_->root += '/';
 }
 
 SpriteInfo TextureCache::Info(const std::string& path) {

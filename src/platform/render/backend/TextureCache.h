@@ -23,9 +23,9 @@ struct SpriteInfo {
     bool missing = true;  // the file could not be read or decoded; the checker is drawn
 };
 
-// Paths are relative to the asset root and must be plain ("sprites/wall.svg"); anything else counts as
-// missing. A missing or broken file logs one line, once, and draws a magenta checker. Textures not used
-// for a while are dropped once the cache holds more than its budget, so window resizes do not pile up.
+// Paths are relative to the assets root (Assets::Root) and must be plain ("sprites/wall.svg"); anything else
+// counts as missing. A missing or broken file logs one line, once, and draws a magenta checker. Textures not
+// used for a while are dropped once the cache holds more than its budget, so window resizes do not pile up.
 class TextureCache {
   public:
     TextureCache();
@@ -36,8 +36,6 @@ class TextureCache {
     // Textures belong to one renderer: a different one (or nullptr) drops them all.
     void SetRenderer(SDL_Renderer* renderer);
     SDL_Renderer* renderer() const;
-    // Where sprite paths start; empty means SDL_GetBasePath() + "assets/". Drops every loaded file.
-    void SetAssetRoot(const std::string& root);
 
     SpriteInfo Info(const std::string& path);
     // The art to draw at about pixelWidth x pixelHeight output pixels. SVG is rasterised at the first step
