@@ -108,4 +108,24 @@ TEST_F(Crispness, LogicalScalingDrawsInOutputPixels) {
     EXPECT_LE(t.width, 96);
 }
 
+TEST_F(TextureCacheTest, EveryShippedSpriteDecodes) {
+    // The game's own SVGs must stay within what the runtime rasteriser reads (no clip, filter, text or mask).
+    Assets::SetRoot(LONGARM_ASSETS_DIR);
+    Backend::Textures().Clear();
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LONGARM_ASSETS_DIR) + "/sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string path = "sprites/" + entry.path().filename().string();
+        SCOPED_TRACE(path);
+        Backend::SpriteInfo info = Backend::Textures().Info(path);
+        EXPECT_FALSE(info.missing);
+        EXPECT_GE(info.naturalWidth, 8);
+        AddSprite(path, {0, 0}, {4, 4}, {1, 1, 1, 1});
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+    DrawFrame();
+    EXPECT_FALSE(Near(100, 200, kBlack, 10));  // something opaque lands in the middle
+}
+
 }  // namespace

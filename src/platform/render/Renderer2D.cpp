@@ -34,6 +34,10 @@ void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
     currentRenderer = renderer;
 }
 
+void Backend::RecordDrawCalls(std::vector<DrawCall>* into) {
+    WorldPass().SetRecorder(into);
+}
+
 Backend::TextureCache& Backend::Textures() {
     static TextureCache cache;
     return cache;

@@ -85,10 +85,18 @@ void SpritePass::Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad&
     SDL_FRect d{(q.cx - q.w * 0.5f) * m.scale + m.offsetX, (q.cy - q.h * 0.5f) * m.scale + m.offsetY,
                 q.w * m.scale, q.h * m.scale};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (flip == 0 && AxisAligned(q.angle))
+    const bool rotated = flip != 0 || !AxisAligned(q.angle);
+    if (!rotated)
         SDL_RenderCopyF(r_, tex.texture, src, &d);
     else
         SDL_RenderCopyExF(r_, tex.texture, src, &d, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    if (recorder_ && &m == &screenMap_) {
+        DrawCall call{tex.texture, src ? *src : SDL_Rect{0, 0, 0, 0},   src == nullptr, d,
+                      q.angle,     static_cast<SDL_RendererFlip>(flip), rotated};
+        SDL_GetTextureColorMod(tex.texture, &call.r, &call.g, &call.b);
+        SDL_GetTextureAlphaMod(tex.texture, &call.a);
+        recorder_->push_back(call);
+    }
 }
 
 void SpritePass::Draw(SDL_Renderer* renderer, TextureCache& cache, const Renderer2D::View& view,
@@ -109,6 +117,30 @@ void SpritePass::Draw(SDL_Renderer* renderer, TextureCache& cache, const Rendere
     SDL_RenderGetViewport(r_, &vp);
     outOffsetX_ = static_cast<float>(vp.x) * outScale_;
     outOffsetY_ = static_cast<float>(vp.y) * outScale_;
+    // Draw in output pixels: the software renderer turns a scaled rotated copy into a rotation at the
+    // unscaled size (about 4x the pixels), so the pass maps logical units to pixels itself.
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(r_, &logicalW, &logicalH);
+    const bool logical = logicalW > 0 && logicalH > 0;
+    const bool scaled = !logical && (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0);
+    if (logical) {
+        SDL_RenderSetLogicalSize(r_, 0, 0);
+    } else if (scaled) {
+        SDL_RenderSetScale(r_, 1.0f, 1.0f);
+        SDL_RenderSetViewport(r_, nullptr);
+    }
+    screenMap_ = Mapping{outScale_, outOffsetX_, outOffsetY_};
+    DrawItems();
+    if (logical) {
+        SDL_RenderSetLogicalSize(r_, logicalW, logicalH);
+    } else if (scaled) {
+        SDL_RenderSetScale(r_, sx, sy);
+        SDL_RenderSetViewport(r_, &vp);
+    }
+}
+
+void SpritePass::DrawItems() {
+    Renderer2D::Stats& stats = *stats_;
 
     masks_.clear();
     for (SpriteMask* m : SpriteMask::Live().items())
@@ -153,7 +185,7 @@ void SpritePass::Draw(SDL_Renderer* renderer, TextureCache& cache, const Rendere
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
 
-    const Mapping screenMap;
+    const Mapping& screenMap = screenMap_;
     for (size_t i = 0; i < items_.size();) {
         const Item& it = items_[i];
         if (it.burst) {

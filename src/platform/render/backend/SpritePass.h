@@ -8,6 +8,7 @@
 
 #include "platform/core/Vector.h"
 #include "platform/render/Renderer2D.h"
+#include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/TextureCache.h"
 
 namespace Platform {
@@ -25,8 +26,8 @@ class SpritePass {
               Renderer2D::Stats& stats);
 
   private:
-    // Logical units to the coordinates of the target being drawn: identity on the screen, output pixels
-    // shifted to a region's corner on an off-screen target.
+    // Logical units to the pixels of the target being drawn: the screen's output pixels, or an off-screen
+    // target whose origin is a region's corner.
     struct Mapping {
         float scale = 1.0f;
         float offsetX = 0.0f, offsetY = 0.0f;
@@ -51,6 +52,7 @@ class SpritePass {
                bool flipY, Quad& q) const;
     bool OnScreen(const Quad& q, float margin) const;
     void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m);
+    void DrawItems();
     void DrawSprite(const Item& item, const Mapping& m);
     void DrawParticles(ParticleBurst& burst, const Mapping& m);
     void DrawRun(size_t begin, size_t end);
@@ -66,6 +68,7 @@ class SpritePass {
     float ppu_ = 1.0f;                             // logical units per world unit
     float outScale_ = 1.0f;                        // output pixels per logical unit
     float outOffsetX_ = 0.0f, outOffsetY_ = 0.0f;  // output pixels of the logical origin
+    Mapping screenMap_;                            // logical units to output pixels on the screen
 
     std::vector<Item> items_;
     std::vector<SpriteMask*> masks_;
@@ -77,6 +80,7 @@ class SpritePass {
     SDL_Renderer* targetsOf_ = nullptr;
     int targetW_ = 0, targetH_ = 0;
     std::vector<Uint32> contentPixels_, coveragePixels_;
+    std::vector<DrawCall>* recorder_ = nullptr;
 
   public:
     SpritePass() = default;
@@ -85,6 +89,7 @@ class SpritePass {
     SpritePass& operator=(const SpritePass&) = delete;
     // Forgets the off-screen targets (they belong to one renderer).
     void ReleaseTargets();
+    void SetRecorder(std::vector<DrawCall>* into) { recorder_ = into; }
 };
 
 }  // namespace Platform::Backend

@@ -19,7 +19,7 @@ bool RightAngled(float angle) {
 void SpritePass::DrawRun(size_t begin, size_t end) {
     const Item& first = items_[begin];
     const bool inside = first.sprite->maskInteraction == SpriteRenderer::MaskInteraction::VisibleInsideMask;
-    const Mapping screenMap;
+    const Mapping& screenMap = screenMap_;
     auto drawPlain = [&] {
         for (size_t i = begin; i < end; ++i) {
             DrawSprite(items_[i], screenMap);
@@ -80,33 +80,36 @@ bool SpritePass::DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool
     SDL_Rect saved{0, 0, 0, 0};
     const bool hadClip = SDL_RenderIsClipEnabled(r_) == SDL_TRUE;
     if (hadClip) SDL_RenderGetClipRect(r_, &saved);
-    const int sw = static_cast<int>(std::ceil(screen_.x)), sh = static_cast<int>(std::ceil(screen_.y));
-    const int x0 = std::clamp(static_cast<int>(std::lround(mask.minX)), 0, sw);
-    const int y0 = std::clamp(static_cast<int>(std::lround(mask.minY)), 0, sh);
-    const int x1 = std::clamp(static_cast<int>(std::lround(mask.maxX)), 0, sw);
-    const int y1 = std::clamp(static_cast<int>(std::lround(mask.maxY)), 0, sh);
+    // Everything in output pixels: the screen area, the mask's rectangle and the bands it leaves.
+    const Mapping& m = screenMap_;
+    auto px = [&](float v, float offset) { return static_cast<int>(std::lround(v * m.scale + offset)); };
+    const int sx0 = px(0.0f, m.offsetX), sy0 = px(0.0f, m.offsetY);
+    const int sx1 = px(screen_.x, m.offsetX), sy1 = px(screen_.y, m.offsetY);
+    const int x0 = std::clamp(px(mask.minX, m.offsetX), sx0, sx1);
+    const int y0 = std::clamp(px(mask.minY, m.offsetY), sy0, sy1);
+    const int x1 = std::clamp(px(mask.maxX, m.offsetX), sx0, sx1);
+    const int y1 = std::clamp(px(mask.maxY, m.offsetY), sy0, sy1);
     SDL_Rect bands[4];
     int count = 0;
     if (inside) {
         bands[count++] = {x0, y0, x1 - x0, y1 - y0};
     } else {
-        bands[count++] = {0, 0, sw, y0};
-        bands[count++] = {0, y1, sw, sh - y1};
-        bands[count++] = {0, y0, x0, y1 - y0};
-        bands[count++] = {x1, y0, sw - x1, y1 - y0};
+        bands[count++] = {sx0, sy0, sx1 - sx0, y0 - sy0};
+        bands[count++] = {sx0, y1, sx1 - sx0, sy1 - y1};
+        bands[count++] = {sx0, y0, x0 - sx0, y1 - y0};
+        bands[count++] = {x1, y0, sx1 - x1, y1 - y0};
     }
-    const Mapping screenMap;
     for (size_t i = begin; i < end; ++i) {
         const Quad& q = items_[i].quad;
+        const float qx0 = q.minX * m.scale + m.offsetX - 2.0f, qx1 = q.maxX * m.scale + m.offsetX + 2.0f;
+        const float qy0 = q.minY * m.scale + m.offsetY - 2.0f, qy1 = q.maxY * m.scale + m.offsetY + 2.0f;
         bool drawn = false;
         for (int b = 0; b < count; ++b) {
             const SDL_Rect& band = bands[b];
             if (band.w <= 0 || band.h <= 0) continue;
-            if (q.maxX + 2.0f < band.x || q.minX - 2.0f > band.x + band.w || q.maxY + 2.0f < band.y ||
-                q.minY - 2.0f > band.y + band.h)
-                continue;
+            if (qx1 < band.x || qx0 > band.x + band.w || qy1 < band.y || qy0 > band.y + band.h) continue;
             SDL_RenderSetClipRect(r_, &band);
-            DrawSprite(items_[i], screenMap);
+            DrawSprite(items_[i], m);
             drawn = true;
         }
         if (drawn)
@@ -159,7 +162,7 @@ void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float min
     if (rw <= 0 || rh <= 0) return;
     if (!EnsureTargets(rw, rh)) {
         // Without targets the run is drawn unmasked rather than lost.
-        for (size_t i = begin; i < end; ++i) DrawSprite(items_[i], Mapping{});
+        for (size_t i = begin; i < end; ++i) DrawSprite(items_[i], screenMap_);
         return;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(r_);
@@ -220,9 +223,8 @@ void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float min
             (outA << 24) | (un((c >> 16) & 255) << 16) | (un((c >> 8) & 255) << 8) | un(c & 255);
     }
     SDL_UpdateTexture(composed_, &region, contentPixels_.data(), rw * 4);
-    SDL_FRect dst{(static_cast<float>(px0) - outOffsetX_) / outScale_,
-                  (static_cast<float>(py0) - outOffsetY_) / outScale_, static_cast<float>(rw) / outScale_,
-                  static_cast<float>(rh) / outScale_};
+    SDL_FRect dst{static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(rw),
+                  static_cast<float>(rh)};
     SDL_RenderCopyF(r_, composed_, &region, &dst);
     ++stats_->maskRuns;
 }
