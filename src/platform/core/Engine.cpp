@@ -22,8 +22,10 @@ namespace Platform {
 // Components added during a frame are awoken at once but start next frame.
 
 Engine& Engine::Instance() {
-    static Engine engine;
-    return engine;
+    // Never destroyed: objects left at exit must not be torn down after the registries their
+    // components unregister from (sprite lists, physics world) have gone. Tests call Reset().
+    static Engine* engine = new Engine();
+    return *engine;
 }
 
 Engine::Engine() = default;
