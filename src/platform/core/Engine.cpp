@@ -110,22 +110,28 @@ void Engine::SweepDestroyed() {
     // forever.
     for (int round = 0; round < 16 && destroyQueued_; ++round) {
         destroyQueued_ = false;
-        // 1. Callbacks, while everything is still alive.
-        std::vector<Component*> dying;
-        for (Component* c : components_)
-            if (c && c->destroyPending_) dying.push_back(c);
-        for (Component* c : dying) c->StopAllRoutines();
-        for (Component* c : dying) {
-            if (c->enabledCalled_) {
-                c->enabledCalled_ = false;
-                c->OnDisable();
-            }
+        // 1. Callbacks, while everything is still alive. They may destroy more (or parent new objects under
+        //    dying ones): repeat until a pass calls nothing; each call happens once (its flag is cleared).
+        for (int pass = 0; pass < 16; ++pass) {
+            std::vector<Component*> dying;
+            for (Component* c : components_)
+                if (c && c->destroyPending_) dying.push_back(c);
+            bool called = false;
+            for (Component* c : dying) c->StopAllRoutines();
+            for (Component* c : dying)
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                    called = true;
+                }
+            for (Component* c : dying)
+                if (c->awoken_) {
+                    c->awoken_ = false;
+                    c->OnDestroy();
+                    called = true;
+                }
+            if (!called) break;
         }
-        for (Component* c : dying)
-            if (c->awoken_) {
-                c->awoken_ = false;
-                c->OnDestroy();
-            }
         // 2. Unlink the destroyed objects from live parents and scenes.
         for (auto& o : objects_) {
             if (!o->destroyPending_) continue;

@@ -110,7 +110,10 @@ void GameObject::Attach(std::unique_ptr<Component> component, const char* typeNa
     }
     components_.push_back(std::move(component));
     Engine::Instance().Track(raw);
-    if (activeInHierarchy() && !destroyPending_) AwakeComponent(*raw);
+    if (destroyPending_)
+        raw->destroyPending_ = true;  // added to a dying object (say, in OnDestroy): dies with it
+    else if (activeInHierarchy())
+        AwakeComponent(*raw);
 }
 
 Component* GameObject::AddComponentByName(const std::string& typeName) {

@@ -148,8 +148,8 @@ void RoutineState::End() {
 // ------------------------------------------------------------------------------------------
 
 RoutineScheduler& RoutineScheduler::Instance() {
-    static RoutineScheduler scheduler;
-    return scheduler;
+    static RoutineScheduler* scheduler = new RoutineScheduler();  // like the engine, kept to the end
+    return *scheduler;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& host, Routine r) {

@@ -119,6 +119,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
             localScale_ = worldScale;
         }
     }
+    // A child of a dying object dies with it; freeing the parent must not leave it dangling.
+    if (parent_ && parent_->owner_.destroyPending() && !owner_.destroyPending()) GameObject::Destroy(&owner_);
     bool nowActive = owner_.activeInHierarchy();
     if (wasActive != nowActive) owner_.PropagateActivation(nowActive);
 }
