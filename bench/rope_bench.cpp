@@ -369,6 +369,40 @@ void BM_CollapseRope(benchmark::State& state) {
     state.counters["kept"] = static_cast<double>(path.size());
 }
 
+// The pass as first written (CheckIntersecting with rounded side values for every C), for reference.
+void PlainCollapseRope(RopeCast::Path& points) {
+    if (points.size() < 3) return;
+    for (size_t i = 0; i + 2 < points.size(); ++i) {
+        Vector2 a = points[i].point;
+        size_t last = i == 0 ? points.size() - 2 : points.size() - 1;
+        for (size_t j = i + 2; j <= last; ++j) {
+            Vector2 b = points[j].point;
+            for (size_t k = i + 1; k < j;) {
+                float kk = a.y - b.y, dx = b.x - a.x, c0 = -(a.y * dx) - a.x * kk;
+                Vector2 c = points[k].point, d = points[k].taget;
+                float sC = RopeCastResult::Round(kk * c.x + dx * c.y + c0);
+                float sD = RopeCastResult::Round(kk * d.x + dx * d.y + c0);
+                if (sC == 0 || sD == 0 || sC * sD < 0) {
+                    ++k;
+                } else {
+                    points.erase(points.begin() + static_cast<long>(k));
+                    --j;
+                    --last;
+                }
+            }
+        }
+    }
+}
+
+void BM_CollapseRopePlain(benchmark::State& state) {
+    const RopeCast::Path input = ArcPath(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RopeCast::Path path = input;
+        PlainCollapseRope(path);
+        benchmark::DoNotOptimize(path.data());
+    }
+}
+
 void CountAllocations() {
     Rig& rig = TheRig();
     rig.Restore();
@@ -387,6 +421,12 @@ void CountAllocations() {
 
 BENCHMARK(BM_RopeFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_BareBox2DSameQueries)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CollapseRopePlain)
+    ->Arg(41)
+    ->Arg(200)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_CollapseRope)
     ->Arg(41)
     ->Arg(200)

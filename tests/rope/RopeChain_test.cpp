@@ -7,6 +7,7 @@
 #include "RopeRig.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Physics2D.h"
+#include "rope/DebugCastLine.h"
 #include "rope/RopeCast.h"
 
 using namespace DrawRope;
@@ -284,4 +285,37 @@ TEST_F(RopeChain, TestSegmentIsBlackAndNamed) {
     EXPECT_EQ(rig.rope->newItemTest->EndPoint(), (Vector2{0, 3}));
     rig.control->DeleteTest();
     EXPECT_FALSE(rig.rope->newItemTest);
+}
+
+TEST_F(RopeChain, CastViewerStartsTheRigAndDrawsTheSweptPathInThreeColours) {
+    RopeRig rig;
+    auto* viewer = rig.root->AddComponent<DebugCastLine>();
+    viewer->ropeControl = rig.control;
+    const Vector2 at[4] = {{0, 0}, {0, 3}, {0, 0}, {2, 2}};
+    Platform::Ref<Platform::GameObject>* refs[4] = {&viewer->oldStart, &viewer->oldEnd, &viewer->newStart,
+                                                    &viewer->newEnd};
+    for (int i = 0; i < 4; ++i) {
+        Platform::GameObject* o = Platform::GameObject::Create("ref");
+        o->transform().SetPosition({at[i].x, at[i].y, 0});
+        *refs[i] = o;
+    }
+    Platform::Engine::Instance().Frame(1.0 / 60);  // Start
+    EXPECT_EQ(rig.control->StartPoint(), (Vector2{0, 1}));
+    EXPECT_EQ(rig.control->EndPoint(), (Vector2{0, -1}));
+    EXPECT_EQ(rig.control->LimitDistance(), 20.0f);
+    ASSERT_EQ(rig.rope->Count(), 1);
+    EXPECT_EQ(rig.rope->Item(0)->EndPoint(), (Vector2{1, 1})) << "the hand starts at (1, 1)";
+
+    RopeCast::Path path = viewer->LineCast();
+    ASSERT_EQ(path.size(), 2u) << "nothing in the way";
+    EXPECT_EQ(path[1].Point(), (Vector2{2, 2}));
+    viewer->DebugPoints({RopeCastResult(Vector2{0, 0}), RopeCastResult(Vector2{1, 0}),
+                         RopeCastResult(Vector2{1, 1}), RopeCastResult(Vector2{2, 1}),
+                         RopeCastResult(Vector2{2, 2})});
+    ASSERT_EQ(viewer->lines.size(), 4u);
+    EXPECT_EQ(viewer->lines[0].color, (Platform::Color{1, 0, 0, 1}));
+    EXPECT_EQ(viewer->lines[1].color, (Platform::Color{0, 1, 0, 1}));
+    EXPECT_EQ(viewer->lines[2].color, (Platform::Color{0, 0, 1, 1}));
+    EXPECT_EQ(viewer->lines[3].color, (Platform::Color{1, 0, 0, 1}));
+    EXPECT_EQ(viewer->lines[3].to, (Vector2{2, 2}));
 }
