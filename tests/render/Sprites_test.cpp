@@ -270,3 +270,52 @@ TEST_F(RenderFixture, PassesRunByOrderAfterTheWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// 30x10 art: a red left cap, a green middle and a blue right cap, 10 pixels each; 10 pixels per unit.
+class Slicing : public RenderFixture {
+  protected:
+    SpriteRenderer* AddCapped(Vector2 size, float rotation = 0) {
+        WriteAsset("sprites/capped.svg", Svg(30, 10,
+                                             "<rect width=\"10\" height=\"10\" fill=\"#ff0000\"/>"
+                                             "<rect x=\"10\" width=\"10\" height=\"10\" fill=\"#00ff00\"/>"
+                                             "<rect x=\"20\" width=\"10\" height=\"10\" fill=\"#0000ff\"/>"));
+        SpriteRenderer* s = AddSprite("sprites/capped.svg", {0, 0}, size, {1, 1, 1, 1});
+        s->drawMode = SpriteRenderer::DrawMode::Sliced;
+        s->pixelsPerUnit = 10;
+        s->sliceLeftBottom = {10, 0};
+        s->sliceRightTop = {10, 0};
+        s->transform().SetRotation(rotation);
+        return s;
+    }
+};
+
+TEST_F(Slicing, BordersKeepTheirSizeAndTheMiddleStretches) {
+    AddCapped({4, 1});  // 160 pixels from x 20: caps of 40 pixels, a middle of 80
+    DrawFrame();
+    struct Probe {
+        int x;
+        Rgba want;
+    } probes[] = {{22, kRed},   {58, kRed},   {62, kGreen}, {138, kGreen},
+                  {142, kBlue}, {178, kBlue}, {182, kBlack}};
+    for (const Probe& p : probes) EXPECT_TRUE(Near(p.x, 200, p.want, 40)) << p.x;
+}
+
+TEST_F(Slicing, BordersShrinkWhenTheSpriteIsSmaller) {
+    AddCapped({1, 1});  // 40 pixels from x 80: the caps share them, no middle
+    DrawFrame();
+    EXPECT_TRUE(Near(85, 200, kRed, 40));
+    EXPECT_TRUE(Near(115, 200, kBlue, 40));
+}
+
+TEST_F(Slicing, PiecesTurnWithTheSprite) {
+    AddCapped({4, 1}, 90);  // now upright: the left cap at the bottom
+    DrawFrame();
+    EXPECT_TRUE(Near(100, 275, kRed, 40));
+    EXPECT_TRUE(Near(100, 200, kGreen, 40));
+    EXPECT_TRUE(Near(100, 125, kBlue, 40));
+    EXPECT_TRUE(Near(100, 285, kBlack, 40));
+}
+
+}  // namespace

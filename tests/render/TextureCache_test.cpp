@@ -2,6 +2,8 @@
 // changes.
 #include <algorithm>
 
+#include <SDL_image.h>
+
 #include "RenderFixture.h"
 
 using namespace Platform;
@@ -113,7 +115,8 @@ TEST_F(TextureCacheTest, EveryShippedSpriteDecodes) {
     Assets::SetRoot(LONGARM_ASSETS_DIR);
     Backend::Textures().Clear();
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(LONGARM_ASSETS_DIR) + "/sprites")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LONGARM_ASSETS_DIR) + "/sprites")) {
         if (entry.path().extension() != ".svg") continue;
         std::string path = "sprites/" + entry.path().filename().string();
         SCOPED_TRACE(path);
@@ -126,6 +129,51 @@ TEST_F(TextureCacheTest, EveryShippedSpriteDecodes) {
     EXPECT_GE(count, 3);
     DrawFrame();
     EXPECT_FALSE(Near(100, 200, kBlack, 10));  // something opaque lands in the middle
+}
+
+}  // namespace
+
+namespace {
+
+// A 4x2 PNG made in memory: left half red, right half blue.
+std::string PngBytes() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Rect left{0, 0, 2, 2}, right{2, 0, 2, 2};
+    SDL_FillRect(s, &left, SDL_MapRGBA(s->format, 255, 0, 0, 255));
+    SDL_FillRect(s, &right, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    std::vector<char> buffer(4096);
+    SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    size_t size = static_cast<size_t>(SDL_RWtell(rw));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return std::string(buffer.data(), size);
+}
+
+TEST_F(TextureCacheTest, ImagesAddedAtRunTimeDrawAsSprites) {
+    std::string error;
+    ASSERT_TRUE(Renderer2D::Instance().AddImage("net/icon0", PngBytes(), error)) << error;
+    AddSprite("net/icon0", {0, 0}, {2, 1}, {1, 1, 1, 1});
+    DrawFrame();
+    EXPECT_TRUE(Near(70, 200, kRed, 40));
+    EXPECT_TRUE(Near(130, 200, kBlue, 40));
+    EXPECT_EQ(Backend::Textures().Info("net/icon0").naturalWidth, 4);
+    // They survive a renderer reset; removed, the name falls back to the (missing) file.
+    Renderer2D::Instance().ReleaseTextures();
+    DrawFrame();
+    EXPECT_TRUE(Near(70, 200, kRed, 40));
+    Renderer2D::Instance().RemoveImage("net/icon0");
+    EXPECT_TRUE(Backend::Textures().Info("net/icon0").missing);
+}
+
+TEST_F(TextureCacheTest, UndecodableDownloadsAreRefused) {
+    std::string error;
+    EXPECT_FALSE(Renderer2D::Instance().AddImage("net/bad", "<html>not found</html>", error));
+    EXPECT_NE(error.find("net/bad"), std::string::npos);
+    EXPECT_FALSE(Renderer2D::Instance().AddImage("net/empty", "", error));
+    std::string png = PngBytes();
+    EXPECT_FALSE(Renderer2D::Instance().AddImage("net/cut", png.substr(0, png.size() / 2), error));
+    EXPECT_TRUE(Backend::Textures().Info("net/bad").missing);
 }
 
 }  // namespace

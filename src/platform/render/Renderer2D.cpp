@@ -109,6 +109,14 @@ void Renderer2D::DrawWorld() {
     WorldPass().Draw(currentRenderer, Backend::Textures(), CurrentView(), screen, stats_);
 }
 
+bool Renderer2D::AddImage(const std::string& name, std::string bytes, std::string& error) {
+    return Backend::Textures().AddImage(name, std::move(bytes), error);
+}
+
+void Renderer2D::RemoveImage(const std::string& name) {
+    Backend::Textures().RemoveImage(name);
+}
+
 void Renderer2D::ReleaseTextures() {
     WorldPass().ReleaseTargets();
     Backend::Textures().Clear();

@@ -2,6 +2,7 @@
 // The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Vector.h"
@@ -48,6 +49,12 @@ class Renderer2D {
     // The screen the world is drawn on, in the renderer's logical units (its output pixels when none are
     // set); zero with no renderer.
     Vector2 ScreenSize() const;
+
+    // Art made at run time (a downloaded icon: PNG, JPEG or SVG bytes) becomes a sprite named `name`, usable
+    // wherever a sprite path is; it wins over an asset file of that name and stays until removed. False with
+    // `error` set when the bytes do not decode.
+    bool AddImage(const std::string& name, std::string bytes, std::string& error);
+    void RemoveImage(const std::string& name);
 
     const Stats& lastFrame() const { return stats_; }
     // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.

@@ -23,13 +23,16 @@ class SpriteRenderer : public Component {
     Vector2 size{1.0f, 1.0f};  // drawn size in world units, before the object's scale
     Color color{};             // multiplied with the sprite's pixels
     int sortingOrder = 0;      // higher draws later (on top); equal orders draw in creation order
-    // Simple and Sliced stretch the art over `size`; Tiled repeats it at its natural size
-    // (pixels / pixelsPerUnit) from the left edge, centred vertically, clipping the last tile.
+    // Simple stretches the art over `size`; Sliced keeps the borders below at their natural size and
+    // stretches the middle; Tiled repeats the art at its natural size (pixels / pixelsPerUnit) from the left
+    // edge, centred vertically, clipping the last tile.
     DrawMode drawMode = DrawMode::Simple;
     float pixelsPerUnit = 100;  // sprite pixels per world unit, for the sprite's natural size
     bool flipX = false;
     bool flipY = false;
     Vector2 pivot{0.5f, 0.5f};  // the point of the rect at the object's position, 0..1 from bottom-left
+    Vector2 sliceLeftBottom{};  // Sliced: art pixels of the left and bottom borders
+    Vector2 sliceRightTop{};    // Sliced: art pixels of the right and top borders
     MaskInteraction maskInteraction = MaskInteraction::None;
 
     SpriteRenderer() : serial_(NextRenderSerial()) {}
@@ -45,6 +48,8 @@ class SpriteRenderer : public Component {
         f("flipX", flipX);
         f("flipY", flipY);
         f("pivot", pivot);
+        f("sliceLeftBottom", sliceLeftBottom);
+        f("sliceRightTop", sliceRightTop);
         f("maskInteraction", maskInteraction);
     }
 

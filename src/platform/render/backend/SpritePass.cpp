@@ -213,9 +213,21 @@ void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
     const SpriteRenderer& s = *item.sprite;
     const Quad& q = item.quad;
     const bool tiled = s.drawMode == SpriteRenderer::DrawMode::Tiled;
+    const bool sliced = s.drawMode == SpriteRenderer::DrawMode::Sliced &&
+                        (s.sliceLeftBottom.x > 0.0f || s.sliceLeftBottom.y > 0.0f ||
+                         s.sliceRightTop.x > 0.0f || s.sliceRightTop.y > 0.0f);
     CachedTexture tex;
     SDL_Rect src{0, 0, 0, 0};
     const SDL_Rect* srcPtr = nullptr;
+    SpriteInfo sliceInfo;
+    if (sliced) {
+        // Borders keep their natural size: the art is rasterised at its natural scale on this screen.
+        sliceInfo = cache_->Info(s.sprite);
+        float ppuArt = s.pixelsPerUnit > 1e-3f ? s.pixelsPerUnit : 100.0f;
+        float perArtPixel = ppu_ * outScale_ / ppuArt;
+        tex = cache_->ForSize(s.sprite, sliceInfo.naturalWidth * perArtPixel,
+                              sliceInfo.naturalHeight * perArtPixel);
+    }
     if (tiled) {
         // The strip is built at output pixels: tiles keep their natural size and the last one is clipped.
         SpriteInfo info = cache_->Info(s.sprite);
@@ -240,7 +252,7 @@ void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
         float radiusPx = std::max(1.0f, o->width * ppu_ * outScale_);
         Quad oq = q;
         CachedTexture otex;
-        if (!tiled && !tex.fallback) {
+        if (!tiled && !sliced && !tex.fallback) {
             float kx = q.w * outScale_ / static_cast<float>(tex.width);
             float ky = q.h * outScale_ / static_cast<float>(tex.height);
             float k = 0.5f * (kx + ky);
@@ -252,7 +264,7 @@ void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
             }
         }
         if (!otex.texture) {
-            // Tiled art and the checker fill their rectangle: the outline is the rectangle grown.
+            // Tiled and sliced art and the checker fill their rectangle: the outline is the rectangle grown.
             otex = cache_->White();
             oq.w = q.w + 2.0f * radiusPx / outScale_;
             oq.h = q.h + 2.0f * radiusPx / outScale_;
@@ -264,7 +276,56 @@ void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
         }
     }
     Tint(tex, s.color);
-    Copy(tex, srcPtr, q, m);
+    if (sliced && !tex.fallback && !sliceInfo.missing)
+        DrawSliced(tex, sliceInfo, s, q, m);
+    else
+        Copy(tex, srcPtr, q, m);
+}
+
+// Nine pieces (fewer when borders are zero), each turned about the sprite's centre with the sprite.
+void SpritePass::DrawSliced(const CachedTexture& tex, const SpriteInfo& info, const SpriteRenderer& s,
+                            const Quad& q, const Mapping& m) {
+    const float nw = info.naturalWidth, nh = info.naturalHeight;
+    const float ppuArt = s.pixelsPerUnit > 1e-3f ? s.pixelsPerUnit : 100.0f;
+    const float perArt = ppu_ / ppuArt;  // logical units per art pixel
+    const float left = std::clamp(s.sliceLeftBottom.x, 0.0f, nw);
+    const float right = std::clamp(s.sliceRightTop.x, 0.0f, nw - left);
+    const float bottom = std::clamp(s.sliceLeftBottom.y, 0.0f, nh);
+    const float top = std::clamp(s.sliceRightTop.y, 0.0f, nh - bottom);
+    // Borders shrink together when the sprite is smaller than they are.
+    const float shrinkX = std::min(1.0f, q.w / std::max(1e-6f, (left + right) * perArt));
+    const float shrinkY = std::min(1.0f, q.h / std::max(1e-6f, (top + bottom) * perArt));
+    const float artX[4] = {0.0f, left, nw - right, nw};
+    const float artY[4] = {0.0f, top, nh - bottom, nh};  // texture rows run top-down
+    const float dstW[3] = {left * perArt * shrinkX, q.w - (left + right) * perArt * shrinkX,
+                           right * perArt * shrinkX};
+    const float dstH[3] = {top * perArt * shrinkY, q.h - (top + bottom) * perArt * shrinkY,
+                           bottom * perArt * shrinkY};
+    const float tx = static_cast<float>(tex.width) / nw, ty = static_cast<float>(tex.height) / nh;
+    const float rad = q.angle * kDegToRad, c = std::cos(rad), sn = std::sin(rad);
+    float y = -q.h * 0.5f;
+    for (int row = 0; row < 3; ++row) {
+        float x = -q.w * 0.5f;
+        for (int col = 0; col < 3; ++col) {
+            SDL_Rect src{static_cast<int>(std::lround(artX[col] * tx)),
+                         static_cast<int>(std::lround(artY[row] * ty)), 0, 0};
+            src.w = static_cast<int>(std::lround(artX[col + 1] * tx)) - src.x;
+            src.h = static_cast<int>(std::lround(artY[row + 1] * ty)) - src.y;
+            if (src.w > 0 && src.h > 0 && dstW[col] > 1e-4f && dstH[row] > 1e-4f) {
+                float lx = x + dstW[col] * 0.5f, ly = y + dstH[row] * 0.5f;
+                if (q.flipX) lx = -lx;
+                if (q.flipY) ly = -ly;
+                Quad piece = q;
+                piece.cx = q.cx + lx * c - ly * sn;  // SDL turns clockwise on the y-down screen
+                piece.cy = q.cy + lx * sn + ly * c;
+                piece.w = dstW[col];
+                piece.h = dstH[row];
+                Copy(tex, &src, piece, m);
+            }
+            x += dstW[col];
+        }
+        y += dstH[row];
+    }
 }
 
 void SpritePass::DrawParticles(ParticleBurst& burst, const Mapping& m) {

@@ -54,6 +54,8 @@ class SpritePass {
     void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m);
     void DrawItems();
     void DrawSprite(const Item& item, const Mapping& m);
+    void DrawSliced(const CachedTexture& tex, const SpriteInfo& info, const SpriteRenderer& s, const Quad& q,
+                    const Mapping& m);
     void DrawParticles(ParticleBurst& burst, const Mapping& m);
     void DrawRun(size_t begin, size_t end);
     bool DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside);

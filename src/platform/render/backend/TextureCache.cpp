@@ -35,6 +35,7 @@ struct Source {
     int naturalWidth = 16, naturalHeight = 16;
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
+    bool added = false;  // given at run time (AddImage): kept across Clear
 };
 
 bool EndsWithSvg(const std::string& path) {
@@ -150,6 +151,39 @@ struct TextureCache::Impl {
             Decode(src, src.kind == Source::Kind::Svg ? w : 0, src.kind == Source::Kind::Svg ? h : 0), w, h);
     }
 
+    // Decodes src.bytes once: kind, natural size and the natural texture; false with `why` when it fails.
+    bool Open(Source& src, bool svg, std::string& why) {
+        src.kind = svg ? Source::Kind::Svg : Source::Kind::Image;
+        // SDL_image's SVG loader leaks its parse result on a document it cannot size: refuse non-SVG text
+        // first.
+        SDL_Surface* s = nullptr;
+        if (svg) {
+            SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+            bool looksSvg = probe && IMG_isSVG(probe);
+            if (probe) SDL_RWclose(probe);
+            if (looksSvg)
+                s = Decode(src, 0, 0);
+            else
+                SDL_SetError("not an SVG document");
+        } else {
+            s = Decode(src, 0, 0);
+        }
+        if (!s || s->w <= 0 || s->h <= 0 || s->w > kMaxSide || s->h > kMaxSide) {
+            why = s ? "larger than " + std::to_string(kMaxSide) + " pixels" : SDL_GetError();
+            if (s) SDL_FreeSurface(s);
+            src.kind = Source::Kind::Missing;
+            src.bytes.clear();
+            return false;
+        }
+        src.naturalWidth = s->w;
+        src.naturalHeight = s->h;
+        // The natural raster is the step-0 texture of an SVG and the only texture of an image.
+        Variant v{VariantKind::Sized, 0, 0, 0, 0, Upload(s), frame};
+        if (v.tex.texture) src.variants.push_back(v);
+        SDL_FreeSurface(s);
+        return true;
+    }
+
     Source& Load(const std::string& path) {
         auto it = sources.find(path);
         if (it != sources.end()) return it->second;
@@ -160,38 +194,18 @@ struct TextureCache::Impl {
             src.bytes.clear();
             return src;
         }
-        src.kind = EndsWithSvg(path) ? Source::Kind::Svg : Source::Kind::Image;
-        // SDL_image's SVG loader leaks its parse result on a document it cannot size: refuse non-SVG text
-        // first.
-        SDL_Surface* s = nullptr;
-        if (src.kind == Source::Kind::Svg) {
-            SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-            bool svg = probe && IMG_isSVG(probe);
-            if (probe) SDL_RWclose(probe);
-            if (svg)
-                s = Decode(src, 0, 0);
-            else
-                SDL_SetError("not an SVG document");
-        } else {
-            s = Decode(src, 0, 0);
-        }
-        if (!s || s->w <= 0 || s->h <= 0 || s->w > kMaxSide * 4 || s->h > kMaxSide * 4) {
-            Log::Warn("render: cannot decode sprite '" + path + "' (" + (s ? "bad size" : SDL_GetError()) +
-                      "); drawing a checker instead");
-            if (s) SDL_FreeSurface(s);
-            src.kind = Source::Kind::Missing;
-            src.bytes.clear();
-            return src;
-        }
-        src.naturalWidth = s->w;
-        src.naturalHeight = s->h;
-        // The natural raster is the step-0 texture of an SVG and the only texture of an image.
-        if (s->w <= kMaxSide && s->h <= kMaxSide) {
-            Variant v{VariantKind::Sized, 0, 0, 0, 0, Upload(s), frame};
-            if (v.tex.texture) src.variants.push_back(v);
-        }
-        SDL_FreeSurface(s);
+        if (!Open(src, EndsWithSvg(path), why))
+            Log::Warn("render: cannot decode sprite '" + path + "' (" + why + "); drawing a checker instead");
         return src;
+    }
+
+    // The natural texture of an image, made again after Clear for images added at run time.
+    Variant* Natural(Source& src) {
+        if (Variant* v = Find(src, VariantKind::Sized, 0)) return v;
+        SDL_Surface* s = src.bytes.empty() ? nullptr : Decode(src, 0, 0);
+        if (!s) return nullptr;
+        Add(src, VariantKind::Sized, 0, 0, 0, 0, s);
+        return Find(src, VariantKind::Sized, 0);
     }
 
     Variant* Find(Source& src, VariantKind kind, int a, int b = 0, int c = 0, int d = 0) {
@@ -259,7 +273,7 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
     Source& src = m.Load(path);
     if (src.kind == Source::Kind::Missing) return m.Fallback();
     if (src.kind == Source::Kind::Image) {
-        if (Variant* v = m.Find(src, VariantKind::Sized, 0)) return v->tex;
+        if (Variant* v = m.Natural(src)) return v->tex;
         return m.Fallback();
     }
     float sx = std::abs(pixelWidth) / static_cast<float>(src.naturalWidth);
@@ -445,13 +459,50 @@ void TextureCache::EndFrame() {
 
 void TextureCache::Clear() {
     Impl& m = *impl_;
-    for (auto& [path, src] : m.sources)
-        for (Variant& v : src.variants) m.Release(v.tex);
-    m.sources.clear();
+    for (auto it = m.sources.begin(); it != m.sources.end();) {
+        for (Variant& v : it->second.variants) m.Release(v.tex);
+        it->second.variants.clear();
+        if (it->second.added)
+            ++it;
+        else
+            it = m.sources.erase(it);
+    }
     m.Release(m.fallback);
     m.Release(m.white);
     m.Release(m.dot);
     m.bytes = 0;
+}
+
+bool TextureCache::AddImage(const std::string& name, std::string bytes, std::string& error) {
+    Impl& m = *impl_;
+    if (name.empty() || bytes.empty() || bytes.size() > kMaxFileBytes) {
+        error = "render: image '" + name + "' is empty, unnamed or larger than 16 MB";
+        return false;
+    }
+    RemoveImage(name);
+    m.sources.erase(name);
+    Source src;
+    src.bytes = std::move(bytes);
+    SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+    bool svg = probe && IMG_isSVG(probe);
+    if (probe) SDL_RWclose(probe);
+    std::string why;
+    if (!m.Open(src, svg, why)) {
+        for (Variant& v : src.variants) m.Release(v.tex);
+        error = "render: image '" + name + "' does not decode (" + why + ")";
+        return false;
+    }
+    src.added = true;
+    m.sources[name] = std::move(src);
+    return true;
+}
+
+void TextureCache::RemoveImage(const std::string& name) {
+    Impl& m = *impl_;
+    auto it = m.sources.find(name);
+    if (it == m.sources.end() || !it->second.added) return;
+    for (Variant& v : it->second.variants) m.Release(v.tex);
+    m.sources.erase(it);
 }
 
 long long TextureCache::rasterisations() const {

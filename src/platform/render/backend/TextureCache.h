@@ -52,9 +52,15 @@ class TextureCache {
     CachedTexture White();
     CachedTexture Dot();
 
+    // Registers art given at run time (a downloaded PNG, JPEG or SVG) under `name`, which then works
+    // wherever a sprite path does and wins over a file of that name; it stays until removed. False with
+    // `error` set when the bytes do not decode (nothing is registered then).
+    bool AddImage(const std::string& name, std::string bytes, std::string& error);
+    void RemoveImage(const std::string& name);
+
     // Marks the end of a frame: counts recency and drops old textures when over budget.
     void EndFrame();
-    // Drops every texture and loaded file (renderer reset).
+    // Drops every texture and loaded file (renderer reset); added images keep their bytes.
     void Clear();
 
     long long rasterisations() const;  // SVG rasterisations and image decodes so far
