@@ -12,7 +12,8 @@ class TextureCache;
 
 // The renderer that Renderer2D::DrawFrame draws into, or nullptr (nothing is drawn). The app sets the
 // display's renderer once it is open; tests set a software renderer on a surface. Changing it drops
-// every cached texture (they belong to the old renderer).
+// every cached texture (they belong to the old renderer): set nullptr before destroying a renderer
+// (Display::Close does).
 SDL_Renderer* CurrentRenderer();
 void SetCurrentRenderer(SDL_Renderer* renderer);
 
