@@ -10,6 +10,7 @@
 #include "platform/gui/CanvasScaler.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/backend/UIPass.h"
 
 namespace Platform {
 
@@ -68,6 +69,7 @@ std::vector<Ref<Canvas>>& Canvas::Registry() {
 }
 
 void Canvas::Awake() {
+    Backend::EnsureUiPass();
     if (!gameObject().GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
     auto& reg = Registry();
     reg.erase(std::remove_if(reg.begin(), reg.end(), [](const Ref<Canvas>& r) { return !r; }), reg.end());

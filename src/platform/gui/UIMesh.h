@@ -18,9 +18,9 @@ struct UIVertex {
 
 struct UIMesh {
     std::vector<UIVertex> vertices;
-    std::vector<int> indices;            // three per triangle, into `vertices`
-    std::string sprite;                  // asset path of the texture (images); empty: none
-    const UITexture* texture = nullptr;  // or a texture the graphic owns (texts); wins over `sprite`
+    std::vector<int> indices;      // three per triangle, into `vertices`
+    std::string sprite;            // asset path of the texture (images); empty: none
+    UITexture* texture = nullptr;  // or pixels the graphic owns (texts); wins over `sprite`
 
     void Clear() {
         vertices.clear();

@@ -16,6 +16,11 @@ namespace {
 
 SDL_Renderer* currentRenderer = nullptr;
 
+std::vector<std::function<void()>>& RendererChangeListeners() {
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
 Backend::SpritePass& WorldPass() {
     static Backend::SpritePass pass;
     return pass;
@@ -29,6 +34,7 @@ SDL_Renderer* Backend::CurrentRenderer() {
 
 void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
     if (renderer == currentRenderer) return;
+    for (auto& listener : RendererChangeListeners()) listener();
     WorldPass().ReleaseTargets();
     Textures().SetRenderer(renderer);
     currentRenderer = renderer;
@@ -36,6 +42,10 @@ void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
 
 void Backend::RecordDrawCalls(std::vector<DrawCall>* into) {
     WorldPass().SetRecorder(into);
+}
+
+void Backend::AddRendererChangeListener(std::function<void()> listener) {
+    if (listener) RendererChangeListeners().push_back(std::move(listener));
 }
 
 Backend::TextureCache& Backend::Textures() {

@@ -5,32 +5,27 @@
 
 namespace Platform {
 
+// Textures made here are freed when the current renderer changes (render/backend/RenderContext.h), while
+// the renderer they belong to still exists; the surface stays and makes a new texture when drawn again.
 struct UITexture {
-    SDL_Surface* surface = nullptr;    // white on transparent, owned; nullptr: nothing to draw
-    SDL_Texture* texture = nullptr;    // made from `surface` by the UI pass, owned
-    SDL_Renderer* renderer = nullptr;  // the renderer `texture` belongs to
-    bool textureStale = true;          // the surface changed since the texture was made
+    SDL_Surface* surface = nullptr;  // white on transparent, owned; nullptr: nothing to draw
 
     UITexture() = default;
     UITexture(const UITexture&) = delete;
     UITexture& operator=(const UITexture&) = delete;
-    ~UITexture() { Reset(); }
+    ~UITexture();
 
-    void SetSurface(SDL_Surface* s) {
-        if (surface) SDL_FreeSurface(surface);
-        surface = s;
-        textureStale = true;
-    }
-    void DropTexture() {
-        if (texture) SDL_DestroyTexture(texture);
-        texture = nullptr;
-        renderer = nullptr;
-        textureStale = true;
-    }
-    void Reset() {
-        DropTexture();
-        SetSurface(nullptr);
-    }
+    // Takes ownership of `s` (nullptr clears); the texture is made again on the next draw.
+    void SetSurface(SDL_Surface* s);
+    // The texture of the surface on `renderer`, made when missing, stale or of another renderer;
+    // nullptr without a surface or when SDL fails.
+    SDL_Texture* TextureFor(SDL_Renderer* renderer);
+    void DropTexture();
+    void Reset();
+
+  private:
+    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
 };
 
 }  // namespace Platform

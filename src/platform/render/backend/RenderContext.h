@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <vector>
 
 namespace Platform::Backend {
@@ -16,6 +17,10 @@ class TextureCache;
 // (Display::Close does).
 SDL_Renderer* CurrentRenderer();
 void SetCurrentRenderer(SDL_Renderer* renderer);
+
+// Called while the old renderer still exists, each time the current renderer changes, so textures made
+// outside the cache (UI texts) can be freed with it. Listeners stay for the life of the process.
+void AddRendererChangeListener(std::function<void()> listener);
 
 // The sprite textures of the current renderer (shared with the UI pass).
 TextureCache& Textures();

@@ -1,0 +1,198 @@
+// The UI pass on a software renderer: rectangles, order, alpha, fills, sprites and text in real pixels.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "UiFixture.h"
+#include "platform/gui/CanvasGroup.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/backend/UIPass.h"
+#include "platform/gui/backend/UITexture.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/render/backend/AssetFile.h"
+#include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/TextureCache.h"
+
+using namespace UiTest;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A 216 x 384 output showing the 1080 x 1920 logical layout (as a small window would): 0.2 pixels a unit.
+class DrawTest : public UiFixture {
+  protected:
+    static constexpr int kW = 216, kH = 384;
+
+    void SetUp() override {
+        UiFixture::SetUp();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        SDL_RenderSetLogicalSize(renderer, 1080, 1920);
+        Backend::SetCurrentRenderer(renderer);
+        Screen::width = kW;  // the display reports its output pixels
+        Screen::height = kH;
+        dir = std::filesystem::temp_directory_path() / ("longarm_ui_draw_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "ui");
+        Backend::Textures().SetAssetRoot(dir.string());
+        Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
+    }
+    void TearDown() override {
+        Engine::Instance().Reset();
+        Backend::SetCurrentRenderer(nullptr);
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        Backend::Textures().SetAssetRoot("");
+        Backend::SetAssetRoot("");
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        UiFixture::TearDown();
+    }
+
+    void Draw() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        Renderer2D::Instance().DrawFrame();
+        SDL_RenderFlush(renderer);
+    }
+    // The output pixel showing canvas point (x, y) (canvas units, y up).
+    Rgb At(float x, float y) const {
+        int px = static_cast<int>(x * 0.2f), py = static_cast<int>((1920 - y) * 0.2f);
+        Uint32 v = static_cast<const Uint32*>(surface->pixels)[py * (surface->pitch / 4) + px];
+        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+    }
+    Image* Rect(const char* name, Vector2 centre, Vector2 size, Color c, GameObject* parent = nullptr) {
+        auto* img = AddWith<Image>(name, {{0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size}, parent);
+        img->color = c;
+        return img;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::filesystem::path dir;
+};
+
+::testing::AssertionResult Is(Rgb got, Rgb want, int tolerance = 6) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << got.r << "," << got.g << "," << got.b << ") want ("
+                                         << want.r << "," << want.g << "," << want.b << ")";
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kRed{255, 0, 0}, kBlue{0, 0, 255}, kGreen{0, 255, 0};
+
+}  // namespace
+
+TEST_F(DrawTest, RectanglesDrawWhereTheLayoutPutsThemLaterOnTop) {
+    Rect("red", {540, 960}, {500, 500}, {1, 0, 0, 1});
+    Rect("blue", {700, 960}, {200, 200}, {0, 0, 1, 1});
+    Draw();
+    EXPECT_TRUE(Is(At(400, 960), kRed));
+    EXPECT_TRUE(Is(At(700, 960), kBlue));  // drawn after red
+    EXPECT_TRUE(Is(At(540, 1300), kBlack));
+    EXPECT_TRUE(Is(At(100, 100), kBlack));
+    EXPECT_EQ(Backend::LastUiPass().graphicsDrawn, 2);
+}
+
+TEST_F(DrawTest, CanvasesDrawBySortingOrder) {
+    GameObject* top = GameObject::Create("Overlay");
+    top->AddComponent<Canvas>()->sortingOrder = 10;
+    top->AddComponent<CanvasScaler>();
+    auto* cover = AddWith<Image>("cover", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, top);
+    cover->color = {0, 1, 0, 1};
+    Rect("red", {540, 960}, {500, 500}, {1, 0, 0, 1});  // on the default canvas, created later
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960), kGreen));
+    canvas->sortingOrder = 20;
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960), kRed));
+}
+
+TEST_F(DrawTest, GroupAlphaBlendsAndZeroHides) {
+    GameObject* panel = Add("panel", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    Rect("red", {540, 960}, {500, 500}, {1, 0, 0, 1}, panel);
+    auto* group = panel->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960), {128, 0, 0}, 3));
+    group->alpha = 0.0f;
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960), kBlack));
+    EXPECT_EQ(Backend::LastUiPass().graphicsDrawn, 0);
+}
+
+TEST_F(DrawTest, RadialFillShowsItsShare) {
+    Image* img = Rect("clock", {540, 960}, {600, 600}, {1, 0, 0, 1});
+    img->type = Image::Type::Filled;
+    img->fillMethod = Image::FillMethod::Radial360;
+    img->fillOrigin = 0;  // from the bottom, clockwise: the left half first
+    img->fillAmount = 0.5f;
+    Draw();
+    EXPECT_TRUE(Is(At(400, 800), kRed));
+    EXPECT_TRUE(Is(At(400, 1100), kRed));
+    EXPECT_TRUE(Is(At(700, 800), kBlack));
+    EXPECT_TRUE(Is(At(700, 1100), kBlack));
+}
+
+TEST_F(DrawTest, SpritesAreTintedByTheImageColour) {
+    std::ofstream(dir / "ui" / "white.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" viewBox=\"0 0 64 32\">"
+           "<rect width=\"64\" height=\"32\" fill=\"#ffffff\"/></svg>";
+    Image* img = Rect("icon", {540, 960}, {400, 400}, {0, 1, 0, 1});
+    img->sprite = "ui/white.svg";
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960), kGreen));
+    // The sprite's own shape: native size, and a fit that keeps it.
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform().size(), (Vector2{64, 32}));
+    img->rectTransform().sizeDelta = {400, 400};
+    img->preserveAspect = true;
+    Draw();
+    EXPECT_TRUE(Is(At(540, 960 + 90), kGreen));
+    EXPECT_TRUE(Is(At(540, 960 + 120), kBlack));  // 400 x 200 shown, centred
+}
+
+TEST_F(DrawTest, TextLeavesInkInsideItsRectangle) {
+    auto* text = AddWith<Text>("level", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200}});
+    text->text = "Cấp độ 12";
+    text->fontSize = 120;
+    text->color = {1, 1, 0, 1};
+    Draw();
+    int inked = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+            if ((v & 0xFFFFFF) == 0) continue;
+            ++inked;
+            float cx = x / 0.2f, cy = 1920 - y / 0.2f;  // back to canvas units
+            EXPECT_TRUE(cx >= 140 - 5 && cx <= 940 + 5 && cy >= 860 - 5 && cy <= 1060 + 5) << x << "," << y;
+            EXPECT_EQ(v & 0xFF, 0u);  // yellow has no blue
+        }
+    EXPECT_GT(inked, 100);
+    // Rendered at the output's pixel size (0.2 px a unit), not at the layout's.
+    EXPECT_NEAR(text->texture()->surface->h, text->renderedSize().y * 0.2f, 1.0f);
+}
+
+TEST_F(DrawTest, RendererChangeFreesTextTexturesBeforeTheRendererGoes) {
+    auto* text = AddWith<Text>("t", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200}});
+    text->text = "설정";
+    Draw();
+    Backend::SetCurrentRenderer(nullptr);
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateSoftwareRenderer(surface);
+    SDL_RenderSetLogicalSize(renderer, 1080, 1920);
+    Backend::SetCurrentRenderer(renderer);
+    Draw();  // the text makes a texture on the new renderer from its kept pixels
+    EXPECT_EQ(Backend::LastUiPass().graphicsDrawn, 1);
+    EXPECT_EQ(text->renderCount(), 1);
+}
