@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "UiFixture.h"
+#include "platform/core/Assets.h"
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
@@ -43,7 +44,7 @@ class DrawTest : public UiFixture {
         Screen::height = kH;
         dir = std::filesystem::temp_directory_path() / ("longarm_ui_draw_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir / "ui");
-        Backend::Textures().SetAssetRoot(dir.string());
+        Assets::SetRoot(dir.string());
         Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
     }
     void TearDown() override {
@@ -51,7 +52,7 @@ class DrawTest : public UiFixture {
         Backend::SetCurrentRenderer(nullptr);
         SDL_DestroyRenderer(renderer);
         SDL_FreeSurface(surface);
-        Backend::Textures().SetAssetRoot("");
+        Assets::SetRoot("");
         Backend::SetAssetRoot("");
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
