@@ -9,7 +9,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
-#include "platform/render/SpriteRenderer.h"
 
 namespace Platform {
 
@@ -262,84 +261,12 @@ using TweenDetail::Pack;
 using TweenDetail::Start;
 using TweenDetail::Value;
 
-Tween Tween::Move(Transform& tr, Vector3 to, float duration) {
-    auto c = NewCore(3, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.position()); };
-    c->set = [&tr](const Value& v) { tr.SetPosition(TweenDetail::UnpackVector3(v)); };
-    return Start(std::move(c));
-}
-
-Tween Tween::MoveLocal(Transform& tr, Vector3 to, float duration) {
-    auto c = NewCore(3, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.localPosition()); };
-    c->set = [&tr](const Value& v) { tr.SetLocalPosition(TweenDetail::UnpackVector3(v)); };
-    return Start(std::move(c));
-}
-
-Tween Tween::MoveX(Transform& tr, float to, float duration) {
-    auto c = NewCore(1, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.position().x); };
-    c->set = [&tr](const Value& v) {
-        Vector3 p = tr.position();
-        p.x = v[0];
-        tr.SetPosition(p);
-    };
-    return Start(std::move(c));
-}
-
-Tween Tween::MoveY(Transform& tr, float to, float duration) {
-    auto c = NewCore(1, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.position().y); };
-    c->set = [&tr](const Value& v) {
-        Vector3 p = tr.position();
-        p.y = v[0];
-        tr.SetPosition(p);
-    };
-    return Start(std::move(c));
-}
-
 Tween Tween::Rotate(Transform& tr, float degrees, float duration, RotateMode mode) {
     auto c = NewCore(1, Pack(degrees), duration, &tr.gameObject());
     c->get = [&tr] { return Pack(tr.localRotation()); };
     c->set = [&tr](const Value& v) { tr.SetLocalRotation(v[0]); };
     if (mode == RotateMode::Fast)
         c->prepare = [](Value& s, Value& e) { e[0] = s[0] + TweenDetail::WrapDegrees(e[0] - s[0]); };
-    return Start(std::move(c));
-}
-
-Tween Tween::Scale(Transform& tr, Vector3 to, float duration) {
-    auto c = NewCore(3, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.localScale()); };
-    c->set = [&tr](const Value& v) { tr.SetLocalScale(TweenDetail::UnpackVector3(v)); };
-    return Start(std::move(c));
-}
-
-Tween Tween::Scale(Transform& tr, float to, float duration) {
-    return Scale(tr, Vector3{to, to, to}, duration);
-}
-
-Tween Tween::ScaleX(Transform& tr, float to, float duration) {
-    auto c = NewCore(1, Pack(to), duration, &tr.gameObject());
-    c->get = [&tr] { return Pack(tr.localScale().x); };
-    c->set = [&tr](const Value& v) {
-        Vector3 s = tr.localScale();
-        s.x = v[0];
-        tr.SetLocalScale(s);
-    };
-    return Start(std::move(c));
-}
-
-Tween Tween::Fade(SpriteRenderer& sprite, float alpha, float duration) {
-    auto c = NewCore(1, Pack(alpha), duration, &sprite);
-    c->get = [&sprite] { return Pack(sprite.color.a); };
-    c->set = [&sprite](const Value& v) { sprite.color.a = v[0]; };
-    return Start(std::move(c));
-}
-
-Tween Tween::ColorTo(SpriteRenderer& sprite, Color to, float duration) {
-    auto c = NewCore(4, Pack(to), duration, &sprite);
-    c->get = [&sprite] { return Pack(sprite.color); };
-    c->set = [&sprite](const Value& v) { sprite.color = TweenDetail::UnpackColor(v); };
     return Start(std::move(c));
 }
 
