@@ -1,0 +1,24 @@
+#include "level/SwitchScene.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/SceneManager.h"
+#include "ui/PanelLoadingShort.h"
+
+namespace Assets::Larkspan::Script {
+
+LONGARM_COMPONENT(SwitchScene)
+
+void SwitchScene::Start() {
+    StartRoutine(LoadMain());
+}
+
+Platform::Routine SwitchScene::LoadMain() {
+    co_await Platform::WaitForSeconds{0.1f};
+    operation_ = Platform::SceneManager::LoadSceneAsync(sceneName, Platform::LoadSceneMode::Single);
+    if (PanelLoadingShort* loading = PanelLoadingShort::instance) {
+        loading->Show();
+        loading->SetPercent(operation_->progress());  // once: the bar is not updated while it loads
+    }
+}
+
+}  // namespace Assets::Larkspan::Script

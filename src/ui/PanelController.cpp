@@ -1,0 +1,44 @@
+#include "ui/PanelController.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "ui/PanelComingSoon.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelLevel.h"
+#include "ui/PanelLose.h"
+#include "ui/PanelNetwork.h"
+#include "ui/PanelWin.h"
+
+namespace Assets::Larkspan::Script {
+
+LONGARM_COMPONENT(PanelController)
+
+void PanelController::Awake() {
+    if (!instance) instance = this;
+}
+
+void PanelController::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PanelController::Start() {
+    // The screens that exist so far, in the start-up order; the loading screen comes with its panel.
+    if (PanelGameplay::instance) PanelGameplay::instance->Hide(false);
+    if (PanelWin::instance) PanelWin::instance->Hide(false);
+    if (PanelLose::instance) PanelLose::instance->Hide(false);
+    if (PanelLevel::instance) PanelLevel::instance->Hide(false);
+    if (PanelNetwork::instance) PanelNetwork::instance->Hide(false);
+    if (PanelComingSoon::instance) PanelComingSoon::instance->Hide(false);
+}
+
+void PanelController::CheckPush() {
+    // Step 2 of the rule: without a game to promote nothing happens.
+}
+
+void PanelController::CheckRate() {
+    static bool noted = false;
+    if (!noted) Platform::Log::Info("PanelController.CheckRate: the rating prompt is not built yet");
+    noted = true;
+}
+
+}  // namespace Assets::Larkspan::Script

@@ -1,0 +1,92 @@
+#include "ui/PanelLose.h"
+
+#include "level/GameplayController.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
+#include "progress/VariableController.h"
+#include "ui/PanelController.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelLevel.h"
+
+namespace Assets::Larkspan::Script {
+
+using VC = VariableController;
+
+LONGARM_COMPONENT(PanelLose)
+
+void PanelLose::Awake() {
+    if (!instance) instance = this;
+}
+
+void PanelLose::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PanelLose::Fields(Platform::FieldVisitor& f) {
+    PanelBase::Fields(f);
+    f("btnSkip", btnSkip);
+}
+
+void PanelLose::Show(bool playSoundClick) {
+    GameplayController* gc = GameplayController::instance;
+    if (gc) gc->ShowMask();
+    Platform::Ref<PanelLose> self(this);
+    const bool challenge = gc && gc->challengeMode;
+    auto reveal = [self, playSoundClick, challenge] {
+        PanelLose* panel = self.Get();
+        if (!panel) return;
+        if (Platform::GameObject* skip = panel->btnSkip.Get()) {
+            Platform::Transform& t = skip->transform();
+            Platform::Tween::Scale(t, 1.0f, 0.2f)
+                .From(Platform::Vector3{0.0f, 0.0f, 0.0f})
+                .SetDelay(0.6f)
+                .OnComplete(
+                    [&t] { Platform::Tween::Scale(t, 1.25f, 1.0f).SetLoops(-1, Platform::LoopType::Yoyo); });
+        }
+        if (!challenge && PanelController::instance) PanelController::instance->CheckPush();
+        panel->PanelBase::Show(playSoundClick);
+    };
+    Platform::Camera* cam = Platform::Camera::main();
+    if (cam && gc)
+        Platform::Tween::OrthoSize(*cam, gc->camSize + 3.0f, 1.0f).OnComplete(reveal);
+    else
+        reveal();
+}
+
+void PanelLose::Hide(bool playSoundClick) {
+    GameplayController* gc = GameplayController::instance;
+    if (gc && gc->camSize != 0.0f)
+        if (Platform::Camera* cam = Platform::Camera::main()) {
+            Platform::Tween::Kill(*cam);
+            cam->orthographicSize = gc->camSize;
+        }
+    if (Platform::GameObject* skip = btnSkip.Get()) Platform::Tween::Kill(skip->transform());
+    PanelBase::Hide(playSoundClick);
+}
+
+void PanelLose::ButtonReplay() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) return;
+    if (VC::CurrentMapType() != EventType::normal)
+        gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
+    else if (gc->challengeMode)
+        gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
+    else
+        gc->SetupMap(false, VC::CurrentMapId(), false);
+    Hide(false);
+}
+
+void PanelLose::ButtonSkip() {
+    if (PanelGameplay::instance) PanelGameplay::instance->ButtonSkip();
+}
+
+void PanelLose::ButtonSelectLv() {
+    GameplayController* gc = GameplayController::instance;
+    if (gc) gc->countToShowOfferTime = 0;
+    Hide(false);
+    if (gc) gc->gameState = GameState::pause;
+    if (PanelLevel::instance) PanelLevel::instance->Show(true);
+}
+
+}  // namespace Assets::Larkspan::Script

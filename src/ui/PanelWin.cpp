@@ -1,0 +1,133 @@
+#include "ui/PanelWin.h"
+
+#include <algorithm>
+
+#include "audio/SoundMusicController.h"
+#include "level/GameplayController.h"
+#include "level/MapChallengeController.h"
+#include "level/MapController.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
+#include "progress/VariableController.h"
+#include "ui/PanelController.h"
+#include "ui/PanelLevel.h"
+
+namespace Assets::Larkspan::Script {
+
+using VC = VariableController;
+
+LONGARM_COMPONENT(PanelWin)
+
+void PanelWin::Awake() {
+    if (!instance) instance = this;
+}
+
+void PanelWin::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PanelWin::Fields(Platform::FieldVisitor& f) {
+    PanelBase::Fields(f);
+    f("coinPlus", coinPlus);
+    f("coinCurrent", coinCurrent);
+    f("confetti", confetti);
+}
+
+void PanelWin::Show(bool playSoundClick) {
+    GameplayController* gc = GameplayController::instance;
+    if (Platform::GameObject* g = coinPlus.Get()) g->SetActive(false);
+    const bool challenge = gc && gc->challengeMode;
+    if (VC::CurrentMapType() != EventType::normal) {
+        VC::SetCurrentMapHalloweenID(VC::CurrentMapHalloweenID() + 1);
+    } else if (challenge) {
+        const int id = VC::CurrentMapChallengeId();
+        if (MapChallengeController::GetState(id) == MapChallengeState::isCoinRemain) {
+            int coins = gc->mapController ? gc->mapController->GetCoinChallenge() : 0;
+            coinPlusText = "+" + std::to_string(coins);
+            if (Platform::GameObject* g = coinPlus.Get()) g->SetActive(true);
+            VC::SetCoinChallenge(VC::CoinChallenge() + coins);
+            VC::SetHighestMapChallengeIdAvailable(id);
+        }
+        MapChallengeController::SetState(id, MapChallengeState::isUnlock);
+        VC::SetCurrentMapChallengeId(id + 1);
+        if (MapChallengeController::GetState(id + 1) == MapChallengeState::isLock)
+            MapChallengeController::SetState(id + 1, MapChallengeState::isCoinRemain);
+    } else {
+        VC::SetCurrentMapId(VC::CurrentMapId() + 1);
+    }
+    if (Platform::GameObject* g = coinCurrent.Get()) g->SetActive(challenge);
+    coinCurrentText = std::to_string(VC::CoinChallenge());
+    if (gc) {
+        gc->countToShowOfferTime = 0;
+        gc->ShowMask();
+    }
+    Platform::Ref<PanelWin> self(this);
+    auto reveal = [self, playSoundClick, challenge] {
+        PanelWin* panel = self.Get();
+        if (!panel) return;
+        GameplayController* g = GameplayController::instance;
+        if (Platform::GameObject* effect = panel->confetti.Get(); effect && g)
+            Platform::GameObject::Instantiate(*effect, &g->transform())->SetActive(true);
+        if (SoundMusicController::instance) SoundMusicController::instance->PlaySoundConfetti();
+        if (!challenge && PanelController::instance) {
+            PanelController::instance->CheckPush();
+            PanelController::instance->CheckRate();
+        }
+        panel->PanelBase::Show(playSoundClick);
+    };
+    Platform::Camera* cam = Platform::Camera::main();
+    if (cam && gc)
+        Platform::Tween::OrthoSize(*cam, gc->camSize + 3.0f, 1.0f).OnComplete(reveal);
+    else
+        reveal();
+}
+
+void PanelWin::Hide(bool playSoundClick) {
+    GameplayController* gc = GameplayController::instance;
+    if (gc && gc->camSize != 0.0f)
+        if (Platform::Camera* cam = Platform::Camera::main()) {
+            Platform::Tween::Kill(*cam);
+            cam->orthographicSize = gc->camSize;
+        }
+    PanelBase::Hide(playSoundClick);
+}
+
+void PanelWin::ButtonNextLevel() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) return;
+    if (VC::CurrentMapType() != EventType::normal) {
+        gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
+    } else {
+        gc->delayTimeChallenge = 0.0f;
+        if (gc->challengeMode)
+            gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
+        else
+            gc->SetupMap(false, VC::CurrentMapId(), false);
+    }
+    Hide(false);
+}
+
+void PanelWin::ButtonReplay() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) return;
+    int index = 0;
+    if (VC::CurrentMapType() != EventType::normal) {
+        index = VC::CurrentMapHalloweenID() - 1;
+    } else if (gc->challengeMode) {
+        index =
+            std::min(VC::CurrentMapChallengeId() - 1, static_cast<int>(gc->listMapChallengeId.size()) - 1);
+    } else {
+        index = std::min(VC::CurrentMapId() - 1, static_cast<int>(gc->listMapId.size()) - 1);
+    }
+    gc->SetupMap(false, index, gc->challengeMode);
+    Hide(false);
+}
+
+void PanelWin::ButtonSelectLv() {
+    Hide(false);
+    if (GameplayController::instance) GameplayController::instance->gameState = GameState::pause;
+    if (VC::CurrentMapType() == EventType::normal && PanelLevel::instance) PanelLevel::instance->Show(true);
+}
+
+}  // namespace Assets::Larkspan::Script

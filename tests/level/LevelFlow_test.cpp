@@ -1,0 +1,236 @@
+// Choosing, loading and setting up levels: states, the coming-soon end of a series, the camera fit, the HUD
+// title, the offer-hint countdown, and levels that cannot be played.
+#include <string>
+
+#include "LevelWorld.h"
+#include "level/SceneController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/device/Localization.h"
+#include "platform/render/Camera.h"
+#include "progress/VariableController.h"
+#include "ui/FixResolutionCanvas.h"
+#include "ui/PanelComingSoon.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelHome.h"
+
+using namespace LevelTest;
+using Platform::SceneManager;
+using VC = VariableController;
+
+namespace {
+using LevelFlow = LevelWorld;
+bool Loaded(const std::string& name) {
+    return SceneManager::GetSceneByName(name) != nullptr;
+}
+}  // namespace
+
+TEST_F(LevelFlow, SetupMapLoadsTheLevelAndEntersPlayWhenItReportsIn) {
+    gc().SetupMap(false, 1, false);
+    EXPECT_EQ(gc().gameState, GameState::setup);
+    EXPECT_TRUE(PanelGameplay::instance->IsVisible());
+    EXPECT_EQ(VC::CurrentMapId(), 1);
+    EXPECT_EQ(VC::CurrentMap(), 2);
+    EXPECT_EQ(gc().mapIdSelected, 1);
+    Frames(1);  // built and switched on at the end of the frame
+    EXPECT_TRUE(Loaded("SceneMap 2"));
+    EXPECT_EQ(gc().gameState, GameState::setup);
+    Frames(1);  // its map controller starts and reports in
+    EXPECT_EQ(gc().gameState, GameState::play);
+    EXPECT_EQ(gc().currentSceneName, "SceneMap 2");
+    // The rope starts as one segment from the start to the end point; the level root went down 0.25.
+    ASSERT_EQ(rope().Count(), 1);
+    EXPECT_NEAR(rope().Item(0)->StartPoint().y, -3.25f, 1e-4f);
+    EXPECT_NEAR(hand().Position().y, -2.25f, 1e-4f);
+    EXPECT_NEAR(gc().originLength, 1.0f, 1e-5f);
+    EXPECT_EQ(Requests("PlayMusicGameplay:"), 1);  // the level has no own track: the playlist
+}
+
+TEST_F(LevelFlow, TheNextLevelReplacesThePreviousScene) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+    gc().SetupMap(false, 2, false);
+    Frames(3);
+    EXPECT_FALSE(Loaded("SceneMap 1"));
+    EXPECT_TRUE(Loaded("SceneMap 3"));
+    EXPECT_EQ(gc().gameState, GameState::play);
+    EXPECT_EQ(SceneManager::sceneCount(), 2);  // the main scene and one level
+}
+
+TEST_F(LevelFlow, PastTheLastLevelShowsComingSoonAndLoadsNothing) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    gc().SetupMap(false, 3, false);
+    EXPECT_EQ(gc().gameState, GameState::pause);
+    EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
+    EXPECT_EQ(VC::CurrentMapId(), 2);
+    EXPECT_EQ(VC::CurrentMap(), 3);
+    Frames(3);
+    EXPECT_TRUE(Loaded("SceneMap 3"));  // the previous level stays
+    EXPECT_EQ(gc().currentSceneName, "SceneMap 3");
+}
+
+TEST_F(LevelFlow, ComingSoonInTheChallengeSeriesLeavesCurrentMapAlone) {
+    gc().listMapChallengeId = {7, 8};
+    VC::SetCurrentMap(42);
+    gc().SetupMap(false, 5, true);
+    EXPECT_EQ(VC::CurrentMapChallengeId(), 1);
+    EXPECT_EQ(VC::CurrentMap(), 42);
+    EXPECT_EQ(gc().currentMap, 8);
+}
+
+TEST_F(LevelFlow, CameraSizeFollowsTheScreenTemplate) {
+    struct Case {
+        const char* name;
+        float size;  // 0: unchanged
+    } cases[] = {
+        {"Screen 9/21", 6.5f}, {"Screen 9/19,5", 6.0f}, {"Screen 9/19.5", 6.0f},    {"Screen 9/18", 5.6f},
+        {"Screen 9/16", 5.0f}, {"Screen 3/4", 5.0f},    {"Screen 1600/2000", 0.0f}, {"", 0.0f}};
+    auto* fit = Platform::GameObject::Create("Canvas")->AddComponent<FixResolutionCanvas>();
+    fit->screenTemplates.clear();
+    Platform::Camera* cam = Platform::Camera::main();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cam->orthographicSize = 4.25f;
+        fit->resoSelected = c.name;
+        gc().ChangeCamSize();
+        float expected = c.size == 0.0f ? 4.25f : c.size;
+        EXPECT_EQ(cam->orthographicSize, expected);
+        EXPECT_EQ(gc().camSize, expected);
+    }
+}
+
+TEST_F(LevelFlow, AutoSetIdMapRebuildsTheNormalList) {
+    auto* other = Platform::GameObject::Create("Flow2")->AddComponent<GameplayController>();
+    other->autoSetIdMap = 3;
+    other->Start();
+    EXPECT_EQ(other->listMapId, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_NE(GameplayController::instance, other);  // the first controller stays the instance
+}
+
+TEST_F(LevelFlow, HudTitleIsTheUpperCasedTermAndTheLevelNumber) {
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+    EXPECT_EQ(PanelGameplay::instance->levelText, "LEVEL 1");
+    Platform::Localization::SetTerm("Turkish", "level", "bölüm i");
+    Platform::Localization::SetCurrentLanguage("Turkish");
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    EXPECT_EQ(PanelGameplay::instance->levelText, "BÖLÜM \u0130 3");
+}
+
+TEST_F(LevelFlow, OfferHintPointerAppearsFiveSecondsIntoLevelTwoOnly) {
+    Platform::GameObject* pointer = PanelGameplay::instance->tutoMap2.Get();
+    ASSERT_NO_FATAL_FAILURE(StartLevel(1));
+    Seconds(6.0f);
+    EXPECT_FALSE(pointer->activeSelf());  // index 1: no countdown
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    EXPECT_FALSE(pointer->activeSelf());
+    Seconds(4.9f);
+    EXPECT_FALSE(pointer->activeSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(pointer->activeSelf());
+    VC::SetShowHintFirstTime(true);
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    Seconds(6.0f);
+    EXPECT_FALSE(pointer->activeSelf());  // a hint was shown once: no countdown
+}
+
+TEST_F(LevelFlow, ClockIsHiddenOutsideChallengeMode) {
+    Platform::GameObject* clock = PanelGameplay::instance->imgClock.Get();
+    clock->SetActive(true);
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+    EXPECT_FALSE(clock->activeSelf());
+}
+
+TEST_F(LevelFlow, SceneControllerPlaysTheLevelOfTheLastDigit) {
+    LevelSpec spec;
+    // Two levels in one scene: "Map" for digit 0 and "MapB", switched off, for digit 1.
+    WriteFile("scenes/SceneMap 2.json",
+              R"({"objects": [{"name": "Levels", "components": [{"type": "SceneController",
+                  "fields": {"mapController": ["Map", "MapB"]}}]}, )" +
+                  spec.MapObject("Map", false) + ", " + spec.MapObject("MapB", false) + "]}");
+    gc().listMapId = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2};
+    ASSERT_NO_FATAL_FAILURE(StartLevel(11));  // digit 1
+    EXPECT_EQ(gc().mapController->gameObject().name(), "MapB");
+    EXPECT_TRUE(gc().mapController->gameObject().activeSelf());
+    Platform::Scene* scene = SceneManager::GetSceneByName("SceneMap 2");
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->rootObjects().size(), 3u);
+    EXPECT_EQ(scene->rootObjects()[1]->name(), "Map");
+    EXPECT_FALSE(scene->rootObjects()[1]->activeSelf());
+    EXPECT_EQ(SceneController::instance->mapController.size(), 2u);
+}
+
+// Levels that cannot be played: one error naming the file and the object, back home, never left in setup.
+TEST_F(LevelFlow, BrokenLevelsAreRejectedWithOneErrorAndTheHomeScreen) {
+    struct Case {
+        const char* what;
+        LevelSpec spec;
+        const char* mentions;  // the object or thing the error names
+    };
+    std::vector<Case> cases;
+    {
+        LevelSpec s;
+        s.mapFields = R"("objStartPoint": "Map/Start", "objEndPoint": "Map/End", "ropeControl": "Map/Rig")";
+        cases.push_back({"no reward", s, "objReward"});
+    }
+    {
+        LevelSpec s;
+        s.reward = R"({"name": "Reward", "layer": "Reward", "position": [0, 3]})";
+        cases.push_back({"reward without reaction", s, "\"Map\"/\"Reward\""});
+    }
+    {
+        LevelSpec s;
+        s.mapFields = R"("objReward": "Map/Reward", "objStartPoint": "Map/Start", "objEndPoint": "Map/End")";
+        cases.push_back({"no rope rig", s, "ropeControl"});
+    }
+    {
+        LevelSpec s;
+        s.rig.replace(s.rig.find(R"("mouseInput": "Map/Rig/Hand", "barrier)"), 29, "");
+        cases.push_back({"rig without hand", s, "\"Map\"/\"Rig\""});
+    }
+    {
+        LevelSpec s;
+        s.extra = R"({"name": "Ghost", "components": [{"type": "NoSuchComponent"}]},)";
+        cases.push_back({"unknown component", s, "NoSuchComponent"});
+    }
+    {
+        LevelSpec s;
+        s.mapFields += R"(, "objPlayer": "Map/Nobody")";
+        cases.push_back({"bad reference", s, "Map/Nobody"});
+    }
+    {
+        LevelSpec s;
+        s.withMapController = false;
+        cases.push_back({"no map controller", s, "MapController"});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteLevel(2, c.spec);
+        PanelHome::instance->Hide(false);
+        LogCapture errors;
+        gc().SetupMap(false, 1, false);
+        Frames(4);
+        ASSERT_EQ(errors.lines.size(), 1u) << (errors.lines.empty() ? "" : errors.lines[0]);
+        EXPECT_NE(errors.lines[0].find("SceneMap 2.json"), std::string::npos) << errors.lines[0];
+        EXPECT_NE(errors.lines[0].find(c.mentions), std::string::npos) << errors.lines[0];
+        EXPECT_EQ(gc().gameState, GameState::pause);
+        EXPECT_TRUE(PanelHome::instance->IsVisible());
+        EXPECT_FALSE(PanelGameplay::instance->IsVisible());
+        EXPECT_FALSE(Loaded("SceneMap 2"));
+        EXPECT_TRUE(gc().currentSceneName.empty());
+        EXPECT_FALSE(gc().mapController);
+    }
+    // A good level plays afterwards.
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+}
+
+TEST_F(LevelFlow, AMissingLevelFileGoesBackHome) {
+    std::filesystem::remove(root / "scenes/SceneMap 3.json");
+    PanelHome::instance->Hide(false);
+    LogCapture errors;
+    gc().SetupMap(false, 2, false);
+    Frames(3);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("SceneMap 3"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(gc().gameState, GameState::pause);
+    EXPECT_TRUE(PanelHome::instance->IsVisible());
+}
