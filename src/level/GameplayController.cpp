@@ -434,6 +434,7 @@ void GameplayController::Win() {
 void GameplayController::Lose(Vector2 hitPoint, InteractableObjController* objLose) {
     if (gameState == GameState::win || alreadyLose) return;
     alreadyLose = true;
+    loseHitPoint = hitPoint;
     MapController* map = mapController.Get();
     if (!returnRope && map && map->ropeControl && map->ropeControl->rope) {
         DrawRope::Rope& rope = *map->ropeControl->rope;

@@ -61,7 +61,8 @@ class GameplayController : public Platform::Component {
     float camSize = 0.0f;          // camera size chosen for the screen
     Platform::Tween nutMove, ropeMove, ropeScale;
     bool alreadyLose = false;
-    bool returnRope = false;  // the return runs; the reward follows the hand
+    Platform::Vector2 loseHitPoint{};  // where the processed loss was hit, as reported
+    bool returnRope = false;           // the return runs; the reward follows the hand
     Platform::RoutineHandle countShowOfferHint;
     float lengthRope = 0.0f;  // hand's distance from the returned segment's start (segment 0)
     float timeReturn = 0.0f;

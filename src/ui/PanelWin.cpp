@@ -1,6 +1,7 @@
 #include "ui/PanelWin.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "audio/SoundMusicController.h"
 #include "level/GameplayController.h"
@@ -44,7 +45,9 @@ void PanelWin::Show(bool playSoundClick) {
         const int id = VC::CurrentMapChallengeId();
         if (MapChallengeController::GetState(id) == MapChallengeState::isCoinRemain) {
             int coins = gc->mapController ? gc->mapController->GetCoinChallenge() : 0;
-            coinPlusText = "+" + std::to_string(coins);
+            char plus[16];
+            std::snprintf(plus, sizeof plus, "+%d", coins);
+            coinPlusText = std::string(plus);
             if (Platform::GameObject* g = coinPlus.Get()) g->SetActive(true);
             VC::SetCoinChallenge(VC::CoinChallenge() + coins);
             VC::SetHighestMapChallengeIdAvailable(id);

@@ -144,7 +144,8 @@ TEST_F(LevelFlow, SceneControllerPlaysTheLevelOfTheLastDigit) {
     LevelSpec spec;
     // Two levels in one scene: "Map" for digit 0 and "MapB", switched off, for digit 1.
     WriteFile("scenes/SceneMap 2.json",
-              R"({"objects": [{"name": "Levels", "components": [{"type": "SceneController",
+              "{" + LevelSpec::Templates() +
+                  R"(, "objects": [{"name": "Levels", "components": [{"type": "SceneController",
                   "fields": {"mapController": ["Map", "MapB"]}}]}, )" +
                   spec.MapObject("Map", false) + ", " + spec.MapObject("MapB", false) + "]}");
     gc().listMapId = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2};
@@ -153,9 +154,13 @@ TEST_F(LevelFlow, SceneControllerPlaysTheLevelOfTheLastDigit) {
     EXPECT_TRUE(gc().mapController->gameObject().activeSelf());
     Platform::Scene* scene = SceneManager::GetSceneByName("SceneMap 2");
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->rootObjects().size(), 3u);
-    EXPECT_EQ(scene->rootObjects()[1]->name(), "Map");
-    EXPECT_FALSE(scene->rootObjects()[1]->activeSelf());
+    int maps = 0;
+    for (Platform::GameObject* root : scene->rootObjects())
+        if (root->name() == "Map") {
+            ++maps;
+            EXPECT_FALSE(root->activeSelf());  // the other level stays off
+        }
+    EXPECT_EQ(maps, 1);
     EXPECT_EQ(SceneController::instance->mapController.size(), 2u);
 }
 

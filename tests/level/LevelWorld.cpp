@@ -62,8 +62,15 @@ LogCapture::~LogCapture() {
     capture = nullptr;
 }
 
+std::string LevelSpec::Templates() {
+    return R"("templates": {"RopeItem": {"name": "RopeItem", "components": [
+        {"type": "SpriteRenderer", "fields": {"drawMode": 2}},
+        {"type": "RopeItem", "fields": {"renderBonder": ".", "renderRope": "./Rope", "bonderSize": [0.05, 0.05]}}],
+      "children": [{"name": "Rope", "components": [{"type": "SpriteRenderer", "fields": {"drawMode": 2}}]}]}})";
+}
+
 std::string LevelSpec::Json() const {
-    return R"({"objects": [)" + MapObject("Map") + "]}";
+    return "{" + Templates() + R"(, "objects": [)" + MapObject("Map") + "]}";
 }
 
 std::string LevelSpec::MapObject(const std::string& name, bool active) const {

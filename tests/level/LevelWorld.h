@@ -50,9 +50,7 @@ struct LevelSpec {
                  "ropeItemCreater": "Map/Rig/Chain/Items", "mouseInput": "Map/Rig/Hand",
                  "renderNut": "Map/Rig/Chain/Nut"}}],
                "children": [{"name": "Items", "components": [{"type": "RopeItemCreater",
-                              "fields": {"prefabRopeItem": "Map/Rig/Chain/Template"}}]},
-                            {"name": "Template", "active": false, "components": [{"type": "SpriteRenderer"},
-                              {"type": "RopeItem", "fields": {"bonderSize": [0.05, 0.05]}}]},
+                              "fields": {"prefabRopeItem": {"template": "RopeItem"}}}]},
                             {"name": "Nut", "components": [{"type": "SpriteRenderer"}]}]},
               {"name": "Hand", "layer": "Hand", "components": [
                  {"type": "CircleCollider2D", "fields": {"radius": 0.3}},
@@ -64,6 +62,8 @@ struct LevelSpec {
 
     // The scene file: one map root named "Map".
     std::string Json() const;
+    // The scene file's "templates" member (the rope segment).
+    static std::string Templates();
     // The map root object alone, named `name` (its references follow the name).
     std::string MapObject(const std::string& name, bool active = true) const;
 };
