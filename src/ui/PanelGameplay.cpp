@@ -5,8 +5,6 @@
 #include "level/MapController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/Graphic.h"  // Button.h names Graphic without defining it
 #include "progress/VariableController.h"
 #include "ui/PanelController.h"
 #include "ui/PanelHome.h"
@@ -28,8 +26,10 @@ void PanelGameplay::OnDestroy() {
 
 void PanelGameplay::Fields(Platform::FieldVisitor& f) {
     PanelBase::Fields(f);
-    f("btnHint", btnHint);
+    f("txtLevel", txtLevel);
+    f("txtTime", txtTime);
     f("imgClock", imgClock);
+    f("btnHint", btnHint);
     f("btnHideUI", btnHideUI);
     f("btnShowUI", btnShowUI);
     f("tutoMap2", tutoMap2);
@@ -41,33 +41,30 @@ void PanelGameplay::Show(bool playSoundClick) {
     GameplayController* gc = GameplayController::instance;
     bool hintShown =
         VC::CurrentMapId() > 1 || VC::CurrentMapType() != EventType::normal || (gc && gc->challengeMode);
-    if (Platform::GameObject* hint = btnHint.Get()) hint->SetActive(hintShown);
+    if (Platform::Button* hint = btnHint.Get()) hint->gameObject().SetActive(hintShown);
     PanelBase::Show(playSoundClick);
 }
 
 void PanelGameplay::ConfigButtonHintVideoIcon() {
-    Platform::GameObject* hint = btnHint.Get();
+    Platform::Button* hint = btnHint.Get();
     if (!hint || hint->transform().childCount() == 0) return;
     hint->transform().GetChild(0)->gameObject().SetActive(VC::ShowHintFirstTime());
 }
 
 void PanelGameplay::SetTxtLevel(const std::string& text) {
-    levelText = text;
+    if (Platform::Text* label = txtLevel.Get()) label->text = text;
 }
 
 void PanelGameplay::SetHintInteractable(bool value) {
-    if (Platform::GameObject* hint = btnHint.Get())
-        if (auto* button = hint->GetComponent<Platform::Button>()) button->interactable = value;
+    if (Platform::Button* hint = btnHint.Get()) hint->interactable = value;
 }
 
 bool PanelGameplay::HintInteractable() const {
-    Platform::GameObject* hint = btnHint.Get();
-    auto* button = hint ? hint->GetComponent<Platform::Button>() : nullptr;
-    return button && button->interactable;
+    return btnHint && btnHint->interactable;
 }
 
 void PanelGameplay::SetClockVisible(bool visible) {
-    if (Platform::GameObject* clock = imgClock.Get()) clock->SetActive(visible);
+    if (Platform::Image* clock = imgClock.Get()) clock->gameObject().SetActive(visible);
 }
 
 void PanelGameplay::ShowOfferHint() {
@@ -99,14 +96,14 @@ void PanelGameplay::ButtonBack() {
 
 void PanelGameplay::ButtonHideUI() {
     Hide(false);
-    if (Platform::GameObject* b = btnShowUI.Get()) b->SetActive(true);
-    if (Platform::GameObject* b = btnHideUI.Get()) b->SetActive(false);
+    if (Platform::Button* b = btnShowUI.Get()) b->gameObject().SetActive(true);
+    if (Platform::Button* b = btnHideUI.Get()) b->gameObject().SetActive(false);
 }
 
 void PanelGameplay::ButtonShowUI() {
     Show(true);
-    if (Platform::GameObject* b = btnShowUI.Get()) b->SetActive(false);
-    if (Platform::GameObject* b = btnHideUI.Get()) b->SetActive(true);
+    if (Platform::Button* b = btnShowUI.Get()) b->gameObject().SetActive(false);
+    if (Platform::Button* b = btnHideUI.Get()) b->gameObject().SetActive(true);
 }
 
 void PanelGameplay::ButtonHint() {

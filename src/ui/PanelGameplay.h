@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/core/Routine.h"
+#include "platform/gui/Button.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -13,12 +16,13 @@ class PanelGameplay : public PanelBase {
   public:
     static inline PanelGameplay* instance = nullptr;
 
-    Platform::Ref<Platform::GameObject> btnHint;    // hint button; its first child is the video icon
-    Platform::Ref<Platform::GameObject> imgClock;   // challenge clock icon
-    Platform::Ref<Platform::GameObject> btnHideUI;  // outside the content, so the display can come back
-    Platform::Ref<Platform::GameObject> btnShowUI;
+    Platform::Ref<Platform::Text> txtLevel;     // level label
+    Platform::Ref<Platform::Text> txtTime;      // challenge countdown
+    Platform::Ref<Platform::Image> imgClock;    // challenge clock icon
+    Platform::Ref<Platform::Button> btnHint;    // its first child is the video icon of a paid hint
+    Platform::Ref<Platform::Button> btnHideUI;  // outside the content, so the display can come back
+    Platform::Ref<Platform::Button> btnShowUI;
     Platform::Ref<Platform::GameObject> tutoMap2;  // pointer to the hint button
-    std::string levelText;                         // what the level label shows
     Platform::RoutineHandle countdown;
 
     void Awake() override;

@@ -19,13 +19,15 @@ void PanelLoadingShort::OnDestroy() {
 void PanelLoadingShort::Show() {
     percent = 0.0f;
     fillAmount = 0.0f;
+    if (Platform::Image* bar = sprHandLoading.Get()) bar->fillAmount = 0.0f;
     PanelBase::Show(true);
 }
 
 void PanelLoadingShort::SetPercent(float value) {
     percent = value;
     fillAmount = value;
-    percentText = std::to_string(static_cast<int>(fillAmount * 100.0f));
+    if (Platform::Image* bar = sprHandLoading.Get()) bar->fillAmount = value;
+    if (Platform::Text* t = txtPercent.Get()) t->text = std::to_string(static_cast<int>(fillAmount * 100.0f));
     if (fillAmount >= 1.0f) Hide(false);
 }
 

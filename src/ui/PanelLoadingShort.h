@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -11,12 +13,18 @@ class PanelLoadingShort : public PanelBase {
   public:
     static inline PanelLoadingShort* instance = nullptr;
 
+    Platform::Ref<Platform::Image> sprHandLoading;  // the bar, filled 0..1
+    Platform::Ref<Platform::Text> txtPercent;
     float percent = 0.0f;
     float fillAmount = 0.0f;  // the bar's fill, 0..1
-    std::string percentText;  // what the percentage text shows
 
     void Awake() override;
     void OnDestroy() override;
+    void Fields(Platform::FieldVisitor& f) override {
+        PanelBase::Fields(f);
+        f("sprHandLoading", sprHandLoading);
+        f("txtPercent", txtPercent);
+    }
     // Bar empty, then shown with a click.
     void Show();
     // The bar's fill and its whole percentage; hidden once full.

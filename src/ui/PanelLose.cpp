@@ -25,6 +25,7 @@ void PanelLose::OnDestroy() {
 
 void PanelLose::Fields(Platform::FieldVisitor& f) {
     PanelBase::Fields(f);
+    f("txtResult", txtResult);
     f("btnSkip", btnSkip);
 }
 
@@ -36,7 +37,7 @@ void PanelLose::Show(bool playSoundClick) {
     auto reveal = [self, playSoundClick, challenge] {
         PanelLose* panel = self.Get();
         if (!panel) return;
-        if (Platform::GameObject* skip = panel->btnSkip.Get()) {
+        if (Platform::Button* skip = panel->btnSkip.Get()) {
             Platform::Transform& t = skip->transform();
             Platform::Tween::Scale(t, 1.0f, 0.2f)
                 .From(Platform::Vector3{0.0f, 0.0f, 0.0f})
@@ -61,7 +62,7 @@ void PanelLose::Hide(bool playSoundClick) {
             Platform::Tween::Kill(*cam);
             cam->orthographicSize = gc->camSize;
         }
-    if (Platform::GameObject* skip = btnSkip.Get()) Platform::Tween::Kill(skip->transform());
+    if (Platform::Button* skip = btnSkip.Get()) Platform::Tween::Kill(skip->transform());
     PanelBase::Hide(playSoundClick);
 }
 

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/gui/Button.h"
+#include "platform/gui/Text.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -12,14 +14,16 @@ class PanelLose : public PanelBase {
   public:
     static inline PanelLose* instance = nullptr;
 
-    Platform::Ref<Platform::GameObject> btnSkip;  // animated to draw attention
-    std::string resultText;                       // what the result line shows
+    Platform::Ref<Platform::Text> txtResult;  // the remark
+    Platform::Ref<Platform::Button> btnSkip;  // animated to draw attention
 
     void Awake() override;
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override;
 
-    void SetTxtResult(const std::string& text) { resultText = text; }
+    void SetTxtResult(const std::string& text) {
+        if (Platform::Text* t = txtResult.Get()) t->text = text;
+    }
     void Show(bool playSoundClick) override;
     void Hide(bool playSoundClick) override;
     void ButtonReplay();

@@ -30,14 +30,27 @@ void PanelWin::OnDestroy() {
 
 void PanelWin::Fields(Platform::FieldVisitor& f) {
     PanelBase::Fields(f);
-    f("coinPlus", coinPlus);
-    f("coinCurrent", coinCurrent);
+    f("txtResult", txtResult);
+    f("txtCoinPlus", txtCoinPlus);
+    f("txtCoinCurrent", txtCoinCurrent);
     f("confetti", confetti);
+}
+
+namespace {
+// The group a text sits in (its parent object), or nullptr.
+Platform::GameObject* GroupOf(Platform::Text* text) {
+    Platform::Transform* parent = text ? text->transform().parent() : nullptr;
+    return parent ? &parent->gameObject() : nullptr;
+}
+}  // namespace
+
+void PanelWin::SetTxtResult(const std::string& text) {
+    if (Platform::Text* t = txtResult.Get()) t->text = text;
 }
 
 void PanelWin::Show(bool playSoundClick) {
     GameplayController* gc = GameplayController::instance;
-    if (Platform::GameObject* g = coinPlus.Get()) g->SetActive(false);
+    if (Platform::GameObject* g = GroupOf(txtCoinPlus.Get())) g->SetActive(false);
     const bool challenge = gc && gc->challengeMode;
     if (VC::CurrentMapType() != EventType::normal) {
         VC::SetCurrentMapHalloweenID(VC::CurrentMapHalloweenID() + 1);
@@ -47,8 +60,8 @@ void PanelWin::Show(bool playSoundClick) {
             int coins = gc->mapController ? gc->mapController->GetCoinChallenge() : 0;
             char plus[16];
             std::snprintf(plus, sizeof plus, "+%d", coins);
-            coinPlusText = std::string(plus);
-            if (Platform::GameObject* g = coinPlus.Get()) g->SetActive(true);
+            if (Platform::Text* t = txtCoinPlus.Get()) t->text = plus;
+            if (Platform::GameObject* g = GroupOf(txtCoinPlus.Get())) g->SetActive(true);
             VC::SetCoinChallenge(VC::CoinChallenge() + coins);
             VC::SetHighestMapChallengeIdAvailable(id);
         }
@@ -59,8 +72,8 @@ void PanelWin::Show(bool playSoundClick) {
     } else {
         VC::SetCurrentMapId(VC::CurrentMapId() + 1);
     }
-    if (Platform::GameObject* g = coinCurrent.Get()) g->SetActive(challenge);
-    coinCurrentText = std::to_string(VC::CoinChallenge());
+    if (Platform::GameObject* g = GroupOf(txtCoinCurrent.Get())) g->SetActive(challenge);
+    if (Platform::Text* t = txtCoinCurrent.Get()) t->text = std::to_string(VC::CoinChallenge());
     if (gc) {
         gc->countToShowOfferTime = 0;
         gc->ShowMask();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/gui/Text.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -12,17 +13,16 @@ class PanelWin : public PanelBase {
   public:
     static inline PanelWin* instance = nullptr;
 
-    Platform::Ref<Platform::GameObject> coinPlus;     // the coin-gain group
-    Platform::Ref<Platform::GameObject> coinCurrent;  // the coin-total group
-    Platform::Ref<Platform::GameObject> confetti;     // effect template copied in when the pop-up appears
-    std::string resultText;                           // what the result line shows
-    std::string coinPlusText, coinCurrentText;
+    Platform::Ref<Platform::Text> txtResult;       // the remark
+    Platform::Ref<Platform::Text> txtCoinPlus;     // coins gained; its parent is the coin-gain group
+    Platform::Ref<Platform::Text> txtCoinCurrent;  // challenge coins; its parent is the coin-total group
+    Platform::Ref<Platform::GameObject> confetti;  // effect template copied in when the pop-up appears
 
     void Awake() override;
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override;
 
-    void SetTxtResult(const std::string& text) { resultText = text; }
+    void SetTxtResult(const std::string& text);
     // Records the win, frames the level, zooms the camera out; visible when the zoom ends.
     void Show(bool playSoundClick) override;
     // Camera back to the level's size, then hidden.

@@ -10,10 +10,12 @@
 #include "platform/device/Localization.h"
 #include "platform/render/Camera.h"
 #include "progress/VariableController.h"
+#include "skins/SkinController.h"
 #include "ui/FixResolutionCanvas.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelHome.h"
+#include "ui/PanelOfferSkin.h"
 
 using namespace LevelTest;
 using Platform::SceneManager;
@@ -109,11 +111,11 @@ TEST_F(LevelFlow, AutoSetIdMapRebuildsTheNormalList) {
 
 TEST_F(LevelFlow, HudTitleIsTheUpperCasedTermAndTheLevelNumber) {
     ASSERT_NO_FATAL_FAILURE(StartLevel(0));
-    EXPECT_EQ(PanelGameplay::instance->levelText, "LEVEL 1");
+    EXPECT_EQ(PanelGameplay::instance->txtLevel->text, "LEVEL 1");
     Platform::Localization::SetTerm("Turkish", "level", "bölüm i");
     Platform::Localization::SetCurrentLanguage("Turkish");
     ASSERT_NO_FATAL_FAILURE(StartLevel(2));
-    EXPECT_EQ(PanelGameplay::instance->levelText, "BÖLÜM \u0130 3");
+    EXPECT_EQ(PanelGameplay::instance->txtLevel->text, "BÖLÜM \u0130 3");
 }
 
 TEST_F(LevelFlow, OfferHintPointerAppearsFiveSecondsIntoLevelTwoOnly) {
@@ -134,7 +136,7 @@ TEST_F(LevelFlow, OfferHintPointerAppearsFiveSecondsIntoLevelTwoOnly) {
 }
 
 TEST_F(LevelFlow, ClockIsHiddenOutsideChallengeMode) {
-    Platform::GameObject* clock = PanelGameplay::instance->imgClock.Get();
+    Platform::GameObject* clock = &PanelGameplay::instance->imgClock->gameObject();
     clock->SetActive(true);
     ASSERT_NO_FATAL_FAILURE(StartLevel(0));
     EXPECT_FALSE(clock->activeSelf());
@@ -238,4 +240,40 @@ TEST_F(LevelFlow, AMissingLevelFileGoesBackHome) {
     EXPECT_NE(errors.lines[0].find("SceneMap 3"), std::string::npos) << errors.lines[0];
     EXPECT_EQ(gc().gameState, GameState::pause);
     EXPECT_TRUE(PanelHome::instance->IsVisible());
+}
+
+TEST_F(LevelFlow, SkinOfferOpensFromItsThresholdAndMovesItOnByFive) {
+    auto* offer = Platform::GameObject::Create("Offer")->AddComponent<PanelOfferSkin>();
+    Platform::GameObject* content = Platform::GameObject::Create("OfferContent");
+    offer->thisPanelPopup = content;
+    auto& skins = SkinController::GetListSkinInfo();
+    skins.assign(4, SkinController::SkinInfo{});
+    skins[3].skinState = SkinController::SkinState::isLockAds;
+    gc().listMapId = {1, 2, 3, 1, 2, 3, 1, 2};
+    Frames(1);  // the offer hides itself when it starts
+    ASSERT_FALSE(offer->IsVisible());
+    ASSERT_NO_FATAL_FAILURE(StartLevel(4));
+    EXPECT_EQ(SkinController::CurrentSkinOfferId(), 3);  // the search starts at 1 and finds 3
+    EXPECT_FALSE(offer->IsVisible());                    // index 4 is below the threshold 5
+    gc().SetupMap(false, 5, false);
+    Frames(3);
+    EXPECT_TRUE(offer->IsVisible());
+    EXPECT_EQ(gc().gameState, GameState::pause);
+    EXPECT_EQ(VC::LastLevelShowOfferSkin(), 10);
+    skins.clear();
+    SkinController::SetCurrentSkinOfferId(1);
+}
+
+TEST_F(LevelFlow, HintButtonShowsFromTheThirdLevelAndStopsAtTheEnd) {
+    Platform::Button* hint = PanelGameplay::instance->btnHint.Get();
+    ASSERT_NO_FATAL_FAILURE(StartLevel(1));
+    EXPECT_FALSE(hint->gameObject().activeSelf());
+    ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+    EXPECT_TRUE(hint->gameObject().activeSelf());
+    EXPECT_TRUE(hint->interactable);
+    EXPECT_FALSE(hint->transform().GetChild(0)->gameObject().activeSelf());  // the first hint is free
+    gc().Lose({2.0f, 2.0f}, nullptr);
+    EXPECT_FALSE(hint->interactable);
+    EXPECT_FALSE(PanelGameplay::instance->IsVisible());
+    EXPECT_FALSE(map().objHint->activeSelf());
 }

@@ -81,7 +81,7 @@ TEST_F(LevelResult, TouchingAnEnemyLosesOnceAndTheLosePopUpFollows) {
     Seconds(1.0f);
     EXPECT_FALSE(map().objPlayer->activeSelf());
     EXPECT_TRUE(GameObject::Find("Map/Dog/Bark")->activeSelf());
-    EXPECT_EQ(PanelLose::instance->resultText, "TRY HARDER NEXT TIME T_T");
+    EXPECT_EQ(PanelLose::instance->txtResult->text, "TRY HARDER NEXT TIME T_T");
     EXPECT_EQ(Requests("PlaySoundLose"), 1);
     EXPECT_EQ(Requests("PlaySound:sounds/bark.ogg"), 0);  // enemies are silent
     EXPECT_FALSE(PanelLose::instance->IsVisible());
@@ -114,7 +114,7 @@ TEST_F(LevelResult, LossPointDecidesBetweenEffectAndAlarm) {
         Seconds(1.0f);
         // A loss without an object: the thief goes, but no remark and no lose sound.
         EXPECT_FALSE(map().objPlayer->activeSelf());
-        EXPECT_EQ(PanelLose::instance->resultText, "");
+        EXPECT_EQ(PanelLose::instance->txtResult->text, "");
         EXPECT_EQ(Requests("PlaySoundLose"), 0);
     }
 }
@@ -154,7 +154,7 @@ TEST_F(LevelResult, ReleasingOnTheRewardCarriesItHomeAndWins) {
     EXPECT_EQ(Requests("PlaySoundLaughWin"), 1);
     Seconds(0.6f);
     EXPECT_FALSE(map().objReward->activeSelf());
-    EXPECT_EQ(PanelWin::instance->resultText, "GOOD JOB, TROUBLEMAKER!");
+    EXPECT_EQ(PanelWin::instance->txtResult->text, "GOOD JOB, TROUBLEMAKER!");
     EXPECT_EQ(Requests("PlaySoundWin"), 1);
     EXPECT_EQ(VC::CurrentMapId(), 0);
     Seconds(1.5f);
