@@ -81,7 +81,11 @@ bool GameLoop::Frame() {
     double realDelta = now - last_;
     if (realDelta > kLongestFrame) realDelta = kLongestFrame;
     last_ = now;
-    display_.SyncScreen();
+    if (display_.SyncScreen()) {
+        Platform::PixelSize logical = display_.LogicalSize();
+        input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
+        pointer.SetInputArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
+    }
     engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
 
     title_.Draw(display_, Platform::Time::time);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/core/Screen.h"
 #include "platform/render/Display.h"
 #include "platform/render/backend/SdlAccess.h"
 
@@ -19,11 +20,12 @@ using Platform::DisplaySettings;
 
 namespace {
 
-DisplaySettings Headless(int w = 540, int h = 960) {
+DisplaySettings Headless(int w = 540, int h = 960, bool fitShape = true) {
     DisplaySettings s;
     s.headless = true;
     s.windowWidth = w;
     s.windowHeight = h;
+    s.fitWindowShape = fitShape;
     return s;
 }
 
@@ -75,7 +77,7 @@ TEST(Display, HeadlessIgnoresTheVideoDriverInTheEnvironment) {
 TEST(Display, WiderWindowLetterboxesWithBlackBars) {
     Display d;
     std::string error;
-    ASSERT_TRUE(d.Open(Headless(600, 960), error)) << error;
+    ASSERT_TRUE(d.Open(Headless(600, 960, false), error)) << error;
     d.Clear({1, 0, 0, 1});
     std::vector<Uint8> px = ReadBack(d);
     auto red = [&](int x, int y) { return px[(static_cast<size_t>(y) * 600 + x) * 4]; };
@@ -123,7 +125,7 @@ TEST(Display, ScreenshotIsAPngOfTheWholeOutput) {
     fs::create_directories(dir);
     Display d;
     std::string error;
-    ASSERT_TRUE(d.Open(Headless(600, 960), error)) << error;
+    ASSERT_TRUE(d.Open(Headless(600, 960, false), error)) << error;
     d.Clear({0, 0, 1, 1});
     d.FillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // top-left quarter of the layout
     ASSERT_TRUE(d.SaveScreenshot((dir / "s.png").string(), error)) << error;
@@ -168,3 +170,29 @@ TEST(Display, RejectsSizesBelowOne) {
 }
 
 }  // namespace
+
+// The layout follows the window's shape like a phone of that shape, within 3:4 .. 9:21; cameras and
+// Platform::Screen measure in the same logical units as the pointer.
+TEST(DisplayShape, LogicalHeightFollowsTheWindowWithinTheLayoutShapes) {
+    struct Case {
+        int w, h;
+        int logicalHeight;
+    } cases[] = {
+        {540, 960, 1920},    // 9:16
+        {540, 1200, 2400},   // 9:20 phone
+        {720, 1800, 2520},   // narrower than 9:21: clamped, bars above and below
+        {768, 1024, 1440},   // 3:4 tablet
+        {1920, 1080, 1440},  // landscape desktop: clamped to 3:4, bars at the sides
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        Display d;
+        std::string error;
+        ASSERT_TRUE(d.Open(Headless(c.w, c.h), error)) << error;
+        EXPECT_EQ(d.LogicalSize().width, 1080);
+        EXPECT_EQ(d.LogicalSize().height, c.logicalHeight);
+        EXPECT_EQ(Platform::Screen::width, 1080);
+        EXPECT_EQ(Platform::Screen::height, c.logicalHeight);
+        d.Close();
+    }
+}

@@ -23,6 +23,7 @@ class InputTest : public ::testing::Test {
         s.headless = true;
         s.windowWidth = 600;
         s.windowHeight = 960;
+        s.fitWindowShape = false;  // keep 1080x1920 so the window has letterbox bars
         std::string error;
         ASSERT_TRUE(display_.Open(s, error)) << error;
         input_.SetArea(1080.0f, 1920.0f);

@@ -21,7 +21,7 @@ class Camera : public Component {
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // clears the view before drawing
     bool isMain = true;                             // tagged as the main camera (see main())
 
-    // Output size in pixels; the display sets it every frame from the renderer's output size (tests set it).
+    // Screen size in the pointer's units (the logical layout); the display sets it every frame (tests set it).
     int pixelWidth;
     int pixelHeight;
 

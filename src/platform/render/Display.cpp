@@ -1,5 +1,7 @@
 #include "platform/render/Display.h"
 
+#include "platform/render/Camera.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -251,12 +253,31 @@ PixelSize Display::LogicalSize() const {
     return {impl_->settings.logicalWidth, impl_->settings.logicalHeight};
 }
 
-void Display::SyncScreen() const {
+bool Display::SyncScreen() {
     PixelSize out = OutputSize();
-    if (out.width <= 0 || out.height <= 0) return;
-    Screen::width = out.width;
-    Screen::height = out.height;
+    if (out.width <= 0 || out.height <= 0) return false;
+    DisplaySettings& s = impl_->settings;
+    // Like a phone of the window's shape: the width is fixed, the height follows the aspect.
+    constexpr int kWidth = 1080, kShortest = 1440, kTallest = 2520;  // 3:4 and 9:21 at 1080 wide
+    double tall = static_cast<double>(kWidth) * out.height / out.width;
+    int height = std::clamp(static_cast<int>(std::lround(tall)), kShortest, kTallest);
+    bool changed = s.logicalWidth != kWidth || s.logicalHeight != height;
+    if (changed && s.fitWindowShape) {
+        s.logicalWidth = kWidth;
+        s.logicalHeight = height;
+        SDL_RenderSetLogicalSize(impl_->renderer, s.logicalWidth, s.logicalHeight);
+    } else {
+        changed = false;
+    }
+    Screen::width = s.logicalWidth;
+    Screen::height = s.logicalHeight;
     Screen::dpi = impl_->dpi;
+    // Cameras measure the screen in the same units as the pointer: logical ones.
+    for (Camera* camera : Camera::allCameras()) {
+        camera->pixelWidth = s.logicalWidth;
+        camera->pixelHeight = s.logicalHeight;
+    }
+    return changed;
 }
 
 float Display::Scale() const {

@@ -19,6 +19,7 @@ struct DisplaySettings {
     int windowHeight = 960;
     int logicalWidth = 1080;  // layout units the game draws in, letterboxed into the window
     int logicalHeight = 1920;
+    bool fitWindowShape = true;  // the logical height follows the window's aspect (see SyncScreen)
     std::string title = "longarm";
 };
 
@@ -56,9 +57,12 @@ class Display {
     PixelSize LogicalSize() const;
     // Output pixels per logical unit (the letterbox scale).
     float Scale() const;
-    // Copies the output size (and the screen's density) into Platform::Screen; Open does it too, the
-    // frame loop calls it each frame so a resized window is seen.
-    void SyncScreen() const;
+    // Fits the logical layout to the window's shape and copies it (and the screen's density) into
+    // Platform::Screen and every camera's pixel size; Open does it too, the frame loop calls it each frame
+    // so a resized window is seen. The layout is 1080 units wide and as tall as the window's aspect asks,
+    // between the shapes the game is laid out for (3:4 to 9:21); outside that range the bars show.
+    // True when the logical size changed.
+    bool SyncScreen();
 
     void Clear(Color color);
     void FillRect(const Rect& rect, Color color);
