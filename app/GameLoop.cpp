@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
@@ -37,6 +38,8 @@ bool GameLoop::Start(std::string& error) {
         display_.Close();
         return false;
     }
+    // Sound in a window only; the device opens on the first sound played. Headless runs stay silent.
+    if (!options_.headless) Platform::Audio::UseDevice();
     // Headless runs are deterministic: every frame is exactly one fixed step.
     Platform::Time::fixedStep = options_.headless ? kFixedStep : 0.0;
     started_ = running_ = true;
@@ -60,9 +63,11 @@ bool GameLoop::Frame() {
                 break;
             case Platform::InputEventType::Pause:
                 engine.SetApplicationPaused(true);
+                Platform::Audio::SetPaused(true);
                 break;
             case Platform::InputEventType::Resume:
                 engine.SetApplicationPaused(false);
+                Platform::Audio::SetPaused(false);
                 break;
             case Platform::InputEventType::PointerDown:
                 pointer.PointerDown(event.position);
@@ -112,6 +117,7 @@ void GameLoop::Stop() {
     started_ = running_ = false;
     Platform::EventSystem::Instance().Reset();
     Platform::Engine::Instance().Reset();
+    Platform::Audio::Shutdown();  // closes the audio device if a sound opened it
     title_.Unload();
     display_.Close();
 }

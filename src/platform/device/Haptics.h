@@ -1,5 +1,7 @@
 #pragma once
-// Haptic pulses of the device; the desktop build has no vibrator and writes one log line per pulse.
+// Haptic pulses of the device: the phone's vibrator on Android; on the desktop one log line per pulse.
+
+#include <functional>
 
 namespace Platform {
 
@@ -18,10 +20,13 @@ class Haptics {
         Selection = 6
     };
 
-    // Plays one pulse; does nothing while vibration is switched off.
+    // Plays one pulse while vibration is enabled (see Enabled); otherwise does nothing.
     static void Play(Kind kind);
-    // Vibration on or off for the whole program (on at start).
+    // A master switch for the whole program (on at start).
     static void SetEnabled(bool enabled);
+    // Asked at every pulse, e.g. the player's vibration setting; empty asks nothing.
+    static void SetEnabledSource(std::function<bool()> source);
+    // The switch is on and the source, if set, answers true.
     static bool Enabled();
     // Pulses played since start (a test hook; switched-off calls do not count).
     static int PlayedCount();
