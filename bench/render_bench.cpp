@@ -73,10 +73,10 @@ struct Bench {
         for (int i = 0; i < kBarriers; ++i) {
             float x = -4.5f + static_cast<float>(i % 10);
             float y = -8.0f + 3.6f * static_cast<float>(i / 10);
-            Sprite("sprites/wall.svg", {x, y}, {0.9f + 0.1f * static_cast<float>(i % 3), 0.9f},
+            Sprite("sprites/wall_brick.svg", {x, y}, {0.9f + 0.1f * static_cast<float>(i % 3), 0.9f},
                    i % 5 == 0 ? 15.0f : 0.0f, 0);
         }
-        const char* props[] = {"sprites/coin.svg", "sprites/spikes.svg", "sprites/hand.svg"};
+        const char* props[] = {"sprites/ui_coin.svg", "sprites/enemy_spikes.svg", "sprites/hand_default.svg"};
         for (int i = 0; i < kProps; ++i) {
             float x = -4.0f + 0.45f * static_cast<float>(i);
             float y = -6.5f + 0.7f * static_cast<float>(i);
@@ -89,11 +89,11 @@ struct Bench {
             Vector2 d{std::cos(angle * 3.14159265f / 180.0f) * length,
                       std::sin(angle * 3.14159265f / 180.0f) * length};
             Vector2 mid = p + d * 0.5f;
-            SpriteRenderer* edge = Sprite("sprites/arm_edge.svg", mid, {length + 0.05f, 0.3f}, angle, 10);
+            SpriteRenderer* edge = Sprite("sprites/arm_outline.svg", mid, {length + 0.05f, 0.3f}, angle, 10);
             edge->drawMode = SpriteRenderer::DrawMode::Tiled;
             edge->pixelsPerUnit = 200;
             SpriteRenderer* inner =
-                Sprite("sprites/arm.svg", {0, 0}, {length, 0.2f}, 0, 11, &edge->transform());
+                Sprite("sprites/arm_inner.svg", {0, 0}, {length, 0.2f}, 0, 11, &edge->transform());
             inner->drawMode = SpriteRenderer::DrawMode::Tiled;
             inner->pixelsPerUnit = 200;
             p = p + d;

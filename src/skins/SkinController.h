@@ -39,8 +39,8 @@ class SkinController {
     };
 
     // The hand sprites worn when the catalogue names none.
-    static inline const std::string kDefaultHandSprite = "sprites/hand.svg";
-    static inline const std::string kDefaultHandSecondSprite = "sprites/hand_reward.svg";
+    static inline const std::string kDefaultHandSprite = "sprites/hand_default.svg";
+    static inline const std::string kDefaultHandSecondSprite = "sprites/hand_grab.svg";
 
     static std::vector<SkinInfo>& GetListSkinInfo();
     // The skin at list index `id`; callers pass ids taken from the list.

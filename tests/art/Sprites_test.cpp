@@ -12,7 +12,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -57,6 +57,27 @@ std::string ReadText(const fs::path& p) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Every piece of `text` that starts with `open` and ends before the next `close`, without both.
+std::vector<std::string> Between(const std::string& text, const std::string& open, char close) {
+    std::vector<std::string> pieces;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        size_t start = at + open.size();
+        size_t end = text.find(close, start);
+        if (end == std::string::npos) break;
+        pieces.push_back(text.substr(start, end - start));
+    }
+    return pieces;
+}
+
+// The value of attribute `name` in an element's attribute text, or nullopt.
+std::optional<std::string> Attribute(const std::string& attrs, const std::string& name) {
+    std::string key = " " + name + "=\"";
+    size_t at = attrs.find(key);
+    if (at == std::string::npos) return std::nullopt;
+    size_t start = at + key.size();
+    return attrs.substr(start, attrs.find('"', start) - start);
 }
 
 // RGBA32 pixels of an SVG file or text, fitted into w x h with the aspect kept.
@@ -180,9 +201,6 @@ TEST_F(ArtTest, EverySvgUsesOnlyWhatTheRasteriserDraws) {
     const char* ignored[] = {
         "<text", "<clippath", "clip-path", "<mask",  "mask=", "<filter",        "filter=",     "<pattern",
         "<use",  "<symbol",   "<image",    "<style", "href",  "<foreignobject", "currentcolor"};
-    const std::regex gradient(R"(<(linear|radial)Gradient\b([^>]*)>)");
-    const std::regex coord(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*"([^"]*)\")");
-    const std::regex idRef(R"(url\(#([A-Za-z0-9_-]+)\))");
     for (const auto& f : SvgFiles(kSprites)) {
         SCOPED_TRACE(f.string());
         std::string text = ReadText(f);
@@ -192,15 +210,18 @@ TEST_F(ArtTest, EverySvgUsesOnlyWhatTheRasteriserDraws) {
         for (const char* word : ignored) EXPECT_EQ(lower.find(word), std::string::npos) << word;
         EXPECT_NE(text.find("viewBox=\""), std::string::npos);
         // Gradients in bounding-box units come out flat unless written in percent.
-        for (std::sregex_iterator g(text.begin(), text.end(), gradient), end; g != end; ++g) {
-            std::string attrs = (*g)[2];
+        std::vector<std::string> gradients = Between(text, "<linearGradient", '>');
+        for (const auto& g : Between(text, "<radialGradient", '>')) gradients.push_back(g);
+        for (const auto& attrs : gradients) {
             if (attrs.find("userSpaceOnUse") != std::string::npos) continue;
-            for (std::sregex_iterator c(attrs.begin(), attrs.end(), coord); c != end; ++c)
-                EXPECT_EQ((*c)[2].str().back(), '%') << (*g)[0];
+            for (const char* name : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+                std::string value = Attribute(attrs, name).value_or("0%");
+                EXPECT_TRUE(!value.empty() && value.back() == '%') << name << " in" << attrs;
+            }
         }
         // A fill that names a missing gradient draws nothing at all.
-        for (std::sregex_iterator r(text.begin(), text.end(), idRef), end; r != end; ++r)
-            EXPECT_NE(text.find("id=\"" + (*r)[1].str() + "\""), std::string::npos) << (*r)[0];
+        for (const auto& id : Between(text, "url(#", ')'))
+            EXPECT_NE(text.find("id=\"" + id + "\""), std::string::npos) << id;
     }
 }
 
@@ -306,9 +327,12 @@ TEST_F(ArtTest, TheReadmeDescribesEverySpriteAndOnlyRealOnes) {
         quoted.push_back('`');
         EXPECT_NE(readme.find(quoted), std::string::npos) << quoted;
     }
-    const std::regex named(R"(`([a-z0-9_]+\.svg)`)");
-    for (std::sregex_iterator m(readme.begin(), readme.end(), named), end; m != end; ++m)
-        EXPECT_TRUE(fs::is_regular_file(kSprites / (*m)[1].str())) << (*m)[1];
+    // Every `name.svg` the README quotes is a real file.
+    for (const auto& quoted : Between(readme, "`", '`')) {
+        if (quoted.size() < 5 || quoted.compare(quoted.size() - 4, 4, ".svg") != 0) continue;
+        if (quoted.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_.") != std::string::npos) continue;
+        EXPECT_TRUE(fs::is_regular_file(kSprites / quoted)) << quoted;
+    }
 }
 
 }  // namespace
