@@ -7,6 +7,7 @@
 #include "AudioTestKit.h"
 #include "audio/SoundMusicController.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -393,4 +394,33 @@ TEST(SoundControllerScene, ClipsAndSourcesAreAuthoredInTheScene) {
     EXPECT_FLOAT_EQ(effects[0].volume, 1.0f);  // the call's volume over the template's
     ASSERT_EQ(musics.size(), 1u);
     EXPECT_EQ(musics[0].fadeMs, 800);
+}
+
+TEST(SoundControllerScene, ThePrefabNamesOnlySoundsWeShip) {
+    AudioTest::Kit kit;
+    Platform::Assets::SetRoot(LONGARM_ASSETS_DIR);
+    SceneLoader loader;
+    ASSERT_TRUE(
+        loader.Parse(R"({"objects": [{"template": "prefabs/SoundMusicController.json"}]})", "Main.json"))
+        << loader.error().ToString();
+    ASSERT_TRUE(loader.Create(Engine::Instance().activeScene()));
+    ASSERT_TRUE(loader.Resolve()) << loader.error().ToString();
+    loader.Activate();
+    SoundMusicController* c = SoundMusicController::instance;
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(c->audioSourceMusic && c->audioSourceSound);
+    EXPECT_TRUE(c->audioSourceMusic->music);
+    std::vector<std::string> clips = {
+        c->clipClick,      c->clipWin,           c->clipWinHal,    c->clipLose,        c->clipLoseHal,
+        c->clipTouchEnemy, c->clipTouchEnemyHal, c->clipStretch,   c->clipConfetti,    c->clipAlarm,
+        c->clipClockFast,  c->clipClockSlow,     c->clipTimeOffer, c->clipBgMusicBegin};
+    clips.insert(clips.end(), c->clipLaughNormal.begin(), c->clipLaughNormal.end());
+    clips.insert(clips.end(), c->clipBgMusicGameplay.begin(), c->clipBgMusicGameplay.end());
+    EXPECT_EQ(c->clipLaughNormal.size(), 3u);
+    EXPECT_EQ(c->clipBgMusicGameplay.size(), 2u);
+    for (const std::string& clip : clips) {
+        SCOPED_TRACE(clip);
+        EXPECT_GT(SoundMusicController::ClipLength(clip), 0.0f);
+    }
+    EXPECT_EQ(kit.LogLines("audio:"), 0);
 }
