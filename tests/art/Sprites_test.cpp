@@ -145,7 +145,12 @@ TEST_F(ArtTest, TheSetHoldsEverySpriteTheGameDraws) {
                            "bg_room",          "speech_bubble",   "hint_dot",         "star",
                            "confetti_piece",   "spark",           "ui_button_green",  "ui_button_yellow",
                            "ui_button_blue",   "ui_panel",        "ui_bg_home",       "ui_logo",
-                           "ui_level_locked",  "ui_level_open",   "ui_level_current", "ui_coin"};
+                           "ui_level_locked",  "ui_level_open",   "ui_level_current", "ui_coin",
+                           "enemy_cactus",     "enemy_piranha",   "enemy_alligator",  "prop_boxing_glove",
+                           "prop_door",        "prop_smoke",      "prop_water",       "skin_thorn",
+                           "skin_noel",        "skin_robot",      "skin_chopstick",   "skin_crab",
+                           "skin_hook",        "skin_chickenLeg", "skin_bone",        "skin_zombie",
+                           "skin_ironMan"};
     for (const char* n : names) EXPECT_TRUE(fs::is_regular_file(kSprites / (std::string(n) + ".svg"))) << n;
     const char* icons[] = {"player-play",
                            "settings",

@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     }
     // Top-level sprites first, then sub-folders, each alphabetically.
     std::sort(files.begin(), files.end(), [&](const fs::path& a, const fs::path& b) {
-        auto ra = fs::relative(a, o.spriteDir), rb = fs::relative(b, o.spriteDir);
+        auto ra = a.lexically_relative(o.spriteDir), rb = b.lexically_relative(o.spriteDir);
         auto da = std::distance(ra.begin(), ra.end()), db = std::distance(rb.begin(), rb.end());
         return da != db ? da < db : ra < rb;
     });
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
             fs::create_directories(o.dumpDir, ec);
             SDL_Surface* alone = LoadSvg(f, o.dumpSize, o.dumpSize);
             if (alone) {
-                std::string rel = fs::relative(f, o.spriteDir).replace_extension(".png").string();
+                std::string rel = f.lexically_relative(o.spriteDir).replace_extension(".png").string();
                 std::replace(rel.begin(), rel.end(), '/', '_');
                 IMG_SavePNG(alone, (fs::path(o.dumpDir) / rel).string().c_str());
                 SDL_FreeSurface(alone);
