@@ -60,6 +60,11 @@ void Engine::Track(Component* component) {
 int Engine::AddFrameHook(std::function<void()> hook, int order) {
     int id = nextHookId_++;
     Hook h{id, order, std::move(hook)};
+    // A hook added by a running hook joins after the loop (inserting now would move the running one).
+    if (runningHooks_) {
+        addedHooks_.push_back(std::move(h));
+        return id;
+    }
     auto at = std::upper_bound(hooks_.begin(), hooks_.end(), order,
                                [](int o, const Hook& x) { return o < x.order; });
     hooks_.insert(at, std::move(h));
@@ -67,8 +72,32 @@ int Engine::AddFrameHook(std::function<void()> hook, int order) {
 }
 
 void Engine::RemoveFrameHook(int id) {
+    addedHooks_.erase(
+        std::remove_if(addedHooks_.begin(), addedHooks_.end(), [id](const Hook& h) { return h.id == id; }),
+        addedHooks_.end());
+    if (runningHooks_) {
+        for (Hook& h : hooks_)
+            if (h.id == id) h.removed = true;
+        return;
+    }
     hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [id](const Hook& h) { return h.id == id; }),
                  hooks_.end());
+}
+
+void Engine::RunFrameHooks() {
+    runningHooks_ = true;
+    for (size_t i = 0; i < hooks_.size(); ++i)
+        if (!hooks_[i].removed) hooks_[i].fn();
+    runningHooks_ = false;
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }),
+                 hooks_.end());
+    std::vector<Hook> added;
+    added.swap(addedHooks_);
+    for (Hook& h : added) {
+        auto at = std::upper_bound(hooks_.begin(), hooks_.end(), h.order,
+                                   [](int o, const Hook& x) { return o < x.order; });
+        hooks_.insert(at, std::move(h));
+    }
 }
 
 void Engine::Frame(double realDeltaSeconds) {
@@ -94,7 +123,7 @@ void Engine::Frame(double realDeltaSeconds) {
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
     }
     RoutineScheduler::Instance().Tick();
-    for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i].fn();
+    RunFrameHooks();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();

@@ -39,7 +39,8 @@ class Engine {
     const std::vector<std::unique_ptr<Scene>>& scenes() const { return scenes_; }
 
     // Called every frame after Update and before LateUpdate (routines, tweens, physics sync).
-    // Hooks run in the order added; the returned id removes one.
+    // Hooks run in the order added; the returned id removes one. A hook may add or remove hooks:
+    // one added then first runs next frame, one removed does not run again.
     int AddFrameHook(std::function<void()> hook, int order = 0);
     void RemoveFrameHook(int id);
 
@@ -61,6 +62,7 @@ class Engine {
     void DestroyNow(GameObject* root);
     void Track(Component* component);
     void SweepDestroyed();
+    void RunFrameHooks();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;  // creation order; swept after LateUpdate
@@ -71,8 +73,11 @@ class Engine {
         int id;
         int order;
         std::function<void()> fn;
+        bool removed = false;
     };
     std::vector<Hook> hooks_;
+    std::vector<Hook> addedHooks_;  // added while hooks run
+    bool runningHooks_ = false;
     int nextHookId_ = 1;
     int nextSceneHandle_ = 1;
     bool paused_ = false;
