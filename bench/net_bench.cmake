@@ -1,0 +1,10 @@
+# The network bench runs the loopback misbehaving servers of the network tests (cpp-httplib, OpenSSL, zlib).
+find_package(PkgConfig REQUIRED)
+if(NOT TARGET PkgConfig::HTTPLIB)
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+endif()
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+target_sources(net_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/net/LoopbackServer.cpp)
+target_include_directories(net_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/net)
+target_link_libraries(net_bench PRIVATE PkgConfig::HTTPLIB OpenSSL::SSL OpenSSL::Crypto ZLIB::ZLIB)
