@@ -7,11 +7,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -20,126 +17,12 @@
 
 #include "BuildInfo.h"
 #include "platform/core/Log.h"
-#include "platform/net/backend/HttpRules.h"
+#include "platform/net/backend/CurlTransfer.h"
 
 namespace Platform::Net {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Failure = HttpResponse::Failure;
-
-// One transfer in flight. The easy handle points back here (CURLOPT_PRIVATE, write and read data).
-struct Transfer {
-    HttpRequestId id = 0;
-    HttpRequest request;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::string method;             // the method of the current hop (a redirect may turn a POST into a GET)
-    std::string url;                // the address of the current hop
-    std::string host;               // for log lines only
-    std::string origin;             // scheme://host:port of the first address
-    bool sendCallerHeaders = true;  // false once a redirect left the first origin
-    bool sendBody = true;
-    std::string body;
-    bool tooLarge = false;
-    std::size_t uploadOffset = 0;
-    int redirects = 0;
-    Clock::time_point deadline;
-    char errorText[CURL_ERROR_SIZE] = {};
-
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
-    }
-};
-
-size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    // The cap counts decoded bytes: curl calls this after gzip/brotli decoding, so a small compressed
-    // body that inflates without end stops here.
-    if (n > t->request.maxResponseBytes - t->body.size()) {
-        t->tooLarge = true;
-        return CURL_WRITEFUNC_ERROR;
-    }
-    t->body.append(data, n);
-    return n;
-}
-
-size_t OnUpload(char* buffer, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    const std::string& body = t->request.body;
-    const size_t n = std::min(size * count, body.size() - t->uploadOffset);
-    std::memcpy(buffer, body.data() + t->uploadOffset, n);
-    t->uploadOffset += n;
-    return n;
-}
-
-int OnUploadSeek(void* user, curl_off_t offset, int origin) {
-    auto* t = static_cast<Transfer*>(user);
-    if (origin != SEEK_SET || offset < 0 || static_cast<size_t>(offset) > t->request.body.size())
-        return CURL_SEEKFUNC_FAIL;
-    t->uploadOffset = static_cast<size_t>(offset);
-    return CURL_SEEKFUNC_OK;
-}
-
-// scheme://host:port of an absolute http(s) address, lower-cased; the host alone in `host`.
-bool OriginOf(const std::string& url, std::string& origin, std::string& host) {
-    CURLU* u = curl_url();
-    if (!u) return false;
-    bool good = false;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* h = nullptr;
-        char* port = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && h && *h) {
-            host = LowerAscii(h);
-            origin = LowerAscii(scheme) + "://" + host + ":" + port;
-            good = true;
-        }
-        curl_free(scheme);
-        curl_free(h);
-        curl_free(port);
-    }
-    curl_url_cleanup(u);
-    return good;
-}
-
-Failure FailureOf(CURLcode rc, const Transfer& t) {
-    switch (rc) {
-        case CURLE_WRITE_ERROR:
-            return t.tooLarge ? Failure::TooLarge : Failure::Network;
-        case CURLE_FILESIZE_EXCEEDED:
-            return Failure::TooLarge;
-        case CURLE_OPERATION_TIMEDOUT:
-            return Failure::Timeout;
-        case CURLE_UNSUPPORTED_PROTOCOL:
-            return Failure::BlockedScheme;
-        case CURLE_URL_MALFORMAT:
-        case CURLE_BAD_FUNCTION_ARGUMENT:
-            return Failure::InvalidRequest;
-        case CURLE_TOO_MANY_REDIRECTS:
-            return Failure::TooManyRedirects;
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CRL_BADFILE:
-            return Failure::Tls;
-        default:
-            return Failure::Network;
-    }
-}
-
-bool IsRedirectStatus(long status) {
-    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
 
 // Lowers the calling thread: the frame thread must win every contest for a core.
 void LowerPriority() {
@@ -186,7 +69,6 @@ void InitCurl() {
 }  // namespace
 
 struct CurlWorker::State {
-    CurlWorker* owner = nullptr;
     CURLM* multi = nullptr;
     std::thread thread;
     std::mutex mutex;  // guards incoming, cancels, done, stopping, and multi's lifetime against wake-ups
@@ -200,17 +82,12 @@ struct CurlWorker::State {
     std::string userAgent = std::string("longarm/") + LONGARM_VERSION;
 
     // Worker thread only.
-    std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
+    std::unordered_map<HttpRequestId, std::unique_ptr<CurlTransfer>> transfers;
 
     void Run();
     void Begin(HttpRequestId id, HttpRequest request);
-    bool Configure(Transfer& t);
-    void ApplyHeaders(Transfer& t);
-    void ApplyMethod(Transfer& t);
-    void ApplyTimeouts(Transfer& t);
     void Harvest();
-    void Finish(Transfer& t, CURLcode rc);
-    bool FollowRedirect(Transfer& t, long status, std::string& why, Failure& failure);
+    void Finish(CurlTransfer& t, CURLcode rc);
     void Complete(HttpRequestId id, const std::string& method, const std::string& host,
                   HttpResponse response);
     void Drop(HttpRequestId id);
@@ -218,7 +95,6 @@ struct CurlWorker::State {
 
 CurlWorker::CurlWorker() : state_(std::make_unique<State>()) {
     InitCurl();
-    state_->owner = this;
     state_->multi = curl_multi_init();
     if (!state_->multi) {
         Log::Error("http: curl_multi_init failed; every request will fail");
@@ -299,7 +175,7 @@ void CurlWorker::State::Run() {
         // the idle limit.
         curl_multi_poll(multi, nullptr, 0, transfers.empty() ? 10000 : 1000, nullptr);
     }
-    for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy);
+    for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy());
     transfers.clear();
     // The thread closes its cached connections itself, before exit handlers clean the TLS library up.
     std::lock_guard lock(mutex);
@@ -308,123 +184,17 @@ void CurlWorker::State::Run() {
 }
 
 void CurlWorker::State::Begin(HttpRequestId id, HttpRequest request) {
-    auto t = std::make_unique<Transfer>();
-    t->id = id;
-    t->request = std::move(request);
-    HttpRequest& r = t->request;
-    t->method = r.method;
-    t->url = r.url;
-    r.connectTimeoutMs = r.connectTimeoutMs > 0 ? r.connectTimeoutMs : 2000;
-    r.totalTimeoutMs = std::clamp(r.totalTimeoutMs > 0 ? r.totalTimeoutMs : 5000, 1, kMaxTotalTimeoutMs);
-    r.connectTimeoutMs = std::min(r.connectTimeoutMs, r.totalTimeoutMs);
-    r.maxRedirects = std::clamp(r.maxRedirects, 0, kMaxRedirects);
-    t->deadline = Clock::now() + std::chrono::milliseconds(r.totalTimeoutMs);
-
+    auto t = std::make_unique<CurlTransfer>(id, std::move(request));
+    Failure failure = Failure::None;
     std::string why;
-    Failure failure = CheckRequest(r, why);
-    if (failure == Failure::None && !OriginOf(r.url, t->origin, t->host)) {
-        failure = Failure::InvalidRequest;
-        why = "malformed address";
-    }
-    if (failure == Failure::None && !Configure(*t)) {
-        failure = Failure::InvalidRequest;
-        why = "the request could not be set up";
-    }
-    if (failure != Failure::None) {
+    if (!t->Setup(userAgent, failure, why) || curl_multi_add_handle(multi, t->easy()) != CURLM_OK) {
         HttpResponse response;
-        response.failure = failure;
-        response.error = why;
-        Complete(id, r.method, t->host.empty() ? "?" : t->host, std::move(response));
+        response.failure = failure == Failure::None ? Failure::InvalidRequest : failure;
+        response.error = why.empty() ? "the request could not be started" : why;
+        Complete(id, t->method(), t->host().empty() ? "?" : t->host(), std::move(response));
         return;
     }
     transfers.emplace(id, std::move(t));
-}
-
-bool CurlWorker::State::Configure(Transfer& t) {
-    t.easy = curl_easy_init();
-    if (!t.easy) return false;
-    CURL* e = t.easy;
-    bool good = true;
-    auto set = [&good](CURLcode rc) { good = good && rc == CURLE_OK; };
-    set(curl_easy_setopt(e, CURLOPT_URL, t.url.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    // Redirects are followed here, hop by hop, so that caller headers (keys) never reach another origin.
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
-    set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-    set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""));
-    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.request.maxResponseBytes)));
-    set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
-    set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
-    set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText));
-    set(curl_easy_setopt(e, CURLOPT_PRIVATE, &t));
-    set(curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str()));
-    if (!t.request.caFile.empty()) {
-        set(curl_easy_setopt(e, CURLOPT_CAINFO, t.request.caFile.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_CAPATH, nullptr));
-    }
-    ApplyMethod(t);
-    ApplyHeaders(t);
-    ApplyTimeouts(t);
-    if (!good) return false;
-    return curl_multi_add_handle(multi, e) == CURLM_OK;
-}
-
-void CurlWorker::State::ApplyMethod(Transfer& t) {
-    CURL* e = t.easy;
-    const std::string& m = t.method;
-    const std::string& body = t.request.body;
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    if (m == "GET") return;
-    if (m == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        return;
-    }
-    if (m != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
-    if (m == "DELETE" && body.empty()) return;
-    if (t.request.chunked) {
-        t.uploadOffset = 0;
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, OnUpload);
-        curl_easy_setopt(e, CURLOPT_READDATA, &t);
-        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, OnUploadSeek);
-        curl_easy_setopt(e, CURLOPT_SEEKDATA, &t);
-    } else {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
-    }
-}
-
-void CurlWorker::State::ApplyHeaders(Transfer& t) {
-    if (t.headers) curl_slist_free_all(t.headers);
-    t.headers = nullptr;
-    auto add = [&t](const std::string& line) {
-        if (curl_slist* next = curl_slist_append(t.headers, line.c_str())) t.headers = next;
-    };
-    // No "Expect: 100-continue" wait before a body.
-    add("Expect:");
-    const bool hasBody = t.method != "GET" && t.method != "HEAD";
-    if (hasBody && t.request.chunked) add("Transfer-Encoding: chunked");
-    if (t.sendCallerHeaders) {
-        for (const auto& [name, value] : t.request.headers) {
-            if (!hasBody &&
-                (EqualsIgnoreCase(name, "Content-Type") || EqualsIgnoreCase(name, "Content-Length")))
-                continue;
-            if (EqualsIgnoreCase(name, "Transfer-Encoding")) continue;
-            add(value.empty() ? name + ";" : name + ": " + value);
-        }
-    }
-    curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
-}
-
-void CurlWorker::State::ApplyTimeouts(Transfer& t) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - Clock::now()).count();
-    long total = static_cast<long>(std::max<long long>(1, left));
-    long connect = std::min<long>(t.request.connectTimeoutMs, total);
-    curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, total);
-    curl_easy_setopt(t.easy, CURLOPT_CONNECTTIMEOUT_MS, connect);
 }
 
 void CurlWorker::State::Harvest() {
@@ -433,92 +203,32 @@ void CurlWorker::State::Harvest() {
         if (msg->msg != CURLMSG_DONE) continue;
         char* owner = nullptr;
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
-        if (owner) Finish(*reinterpret_cast<Transfer*>(owner), msg->data.result);
+        if (owner) Finish(*reinterpret_cast<CurlTransfer*>(owner), msg->data.result);
     }
 }
 
-bool CurlWorker::State::FollowRedirect(Transfer& t, long status, std::string& why, Failure& failure) {
-    char* location = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
-    if (!location || !*location) {
-        failure = Failure::BlockedScheme;
-        why = "redirect without a usable address";
-        return false;
-    }
-    std::string next = location;
-    if (!IsHttpScheme(next)) {
-        failure = Failure::BlockedScheme;
-        why = "redirect to a scheme other than http/https refused";
-        return false;
-    }
-    if (t.redirects >= t.request.maxRedirects) {
-        failure = Failure::TooManyRedirects;
-        why = "more than " + std::to_string(t.request.maxRedirects) + " redirects";
-        return false;
-    }
-    if (Clock::now() >= t.deadline) {
-        failure = Failure::Timeout;
-        why = "time-out while following redirects";
-        return false;
-    }
-    std::string origin, host;
-    if (!OriginOf(next, origin, host)) {
-        failure = Failure::InvalidRequest;
-        why = "malformed redirect address";
-        return false;
-    }
-    curl_multi_remove_handle(multi, t.easy);
-    ++t.redirects;
-    t.body.clear();
-    t.tooLarge = false;
-    t.errorText[0] = '\0';
-    t.url = std::move(next);
-    t.host = host;
-    if (origin != t.origin) t.sendCallerHeaders = false;
-    // As browsers do: 303 turns anything but HEAD into GET; 301/302 turn POST into GET; 307/308 resend.
-    if ((status == 303 && t.method != "HEAD") || ((status == 301 || status == 302) && t.method == "POST"))
-        t.method = "GET";
-    curl_easy_setopt(t.easy, CURLOPT_URL, t.url.c_str());
-    ApplyMethod(t);
-    ApplyHeaders(t);
-    ApplyTimeouts(t);
-    if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
-        failure = Failure::Network;
-        why = "could not restart the request after a redirect";
-        return false;
-    }
-    return true;
-}
-
-void CurlWorker::State::Finish(Transfer& t, CURLcode rc) {
-    HttpResponse response;
+void CurlWorker::State::Finish(CurlTransfer& t, CURLcode rc) {
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if (rc == CURLE_OK && IsRedirectStatus(status)) {
-        std::string why;
+    curl_easy_getinfo(t.easy(), CURLINFO_RESPONSE_CODE, &status);
+    curl_multi_remove_handle(multi, t.easy());
+    HttpResponse response;
+    if (rc == CURLE_OK && CurlTransfer::IsRedirectStatus(status)) {
         Failure failure = Failure::None;
-        if (FollowRedirect(t, status, why, failure)) return;
+        std::string why;
+        if (t.NextHop(status, failure, why)) {
+            if (curl_multi_add_handle(multi, t.easy()) == CURLM_OK) return;
+            failure = Failure::Network;
+            why = "could not restart the request after a redirect";
+        }
         response.failure = failure;
         response.error = why;
-    } else if (rc == CURLE_OK && status >= 400) {
-        response.failure = Failure::HttpStatus;
-        response.error = "HTTP status " + std::to_string(status);
-        response.body = std::move(t.body);
-    } else if (rc == CURLE_OK) {
-        response.ok = true;
-        response.body = std::move(t.body);
+        response.status = static_cast<int>(status);
     } else {
-        response.failure = FailureOf(rc, t);
-        if (response.failure == Failure::TooLarge)
-            response.error = "answer larger than " + std::to_string(t.request.maxResponseBytes) + " bytes";
-        else
-            response.error = t.errorText[0] ? t.errorText : curl_easy_strerror(rc);
+        response = t.Result(rc, status);
     }
-    response.status = static_cast<int>(status);
-    HttpRequestId id = t.id;
-    std::string method = t.method;
-    std::string host = t.host;
-    curl_multi_remove_handle(multi, t.easy);
+    const HttpRequestId id = t.id();
+    const std::string method = t.method();
+    const std::string host = t.host();
     transfers.erase(id);  // frees t
     Complete(id, method, host, std::move(response));
 }
@@ -539,7 +249,7 @@ void CurlWorker::State::Complete(HttpRequestId id, const std::string& method, co
 void CurlWorker::State::Drop(HttpRequestId id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
+    curl_multi_remove_handle(multi, it->second->easy());
     transfers.erase(it);
 }
 
