@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "BuildInfo.h"
+#include "platform/localization/Localization.h"
 
 namespace App {
 
@@ -31,8 +32,13 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
         ->type_name("N")
         ->check(CLI::Range(1, 100000));
     app.add_option("--scene", parsed.scene, "Open the scene FILE (not available yet)")->type_name("FILE");
-    app.add_option("--lang", parsed.lang, "Interface language, e.g. en, vi, ko (not available yet)")
-        ->type_name("CODE");
+    std::string codes;
+    for (const std::string& code : Platform::Localization::InterfaceCodes())
+        codes += (codes.empty() ? "" : ", ") + code;
+    app.add_option("--lang", parsed.lang,
+                   "Interface language for this run (" + codes + "); the settings' choice stays stored")
+        ->type_name("CODE")
+        ->check(CLI::IsMember(Platform::Localization::InterfaceCodes()));
     app.add_option("--record", parsed.record, "Record the input to FILE (not available yet)")
         ->type_name("FILE");
     app.add_option("--replay", parsed.replay, "Play back the input recorded in FILE (not available yet)")
@@ -63,7 +69,6 @@ std::vector<std::string> UnavailableOptions(const Options& options) {
     std::vector<std::string> names;
     if (options.level) names.push_back("--level");
     if (!options.scene.empty()) names.push_back("--scene");
-    if (!options.lang.empty()) names.push_back("--lang");
     if (!options.record.empty()) names.push_back("--record");
     if (!options.replay.empty()) names.push_back("--replay");
     return names;

@@ -15,7 +15,7 @@ struct Options {
     std::string dataDir;       // where preferences and the log live; empty: the platform's per-user folder
     std::optional<int> level;  // level to start (not wired yet)
     std::string scene;         // scene file to open instead of a level (not wired yet)
-    std::string lang;          // interface language code (not wired yet)
+    std::string lang;          // interface language code for this run (en, vi, pt, es, fr, de, it, ko)
     std::string record;        // file to record the input to (not wired yet)
     std::string replay;        // recorded input to play back (not wired yet)
 };

@@ -10,6 +10,7 @@
 #include "DataDir.h"
 #include "GameLoop.h"
 #include "platform/core/Log.h"
+#include "platform/localization/Localization.h"
 #include "platform/prefs/Prefs.h"
 
 namespace Game {
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
     Platform::Prefs::OpenDataDir(dataDir);
     Platform::Log::Info(std::string("longarm ") + Game::Version() + (options.headless ? " (headless)" : "") +
                         ", data folder " + dataDir);
+    // The interface language: the stored choice or the device's, then --lang for this run only.
+    Platform::Localization::Start();
+    if (!options.lang.empty()) {
+        std::string language = Platform::Localization::LanguageOfCode(options.lang).value_or("English");
+        if (Platform::Localization::UseLanguageForRun(language))
+            Platform::Log::Info("interface language for this run: " + language + " (--lang)");
+        else
+            Platform::Log::Warn("--lang " + options.lang + ": no translation table for " + language);
+    }
 
     App::GameLoop loop(options);
     int code = 1;

@@ -48,6 +48,12 @@ TEST(CommandLine, ExitCodesAndOutputStreams) {
         {{"--level", "0"}, 2, false, true},
         {{"--screenshot"}, 2, false, true},
         {{"--headless", "--headless=maybe"}, 2, false, true},
+        {{"--lang", "ko"}, std::nullopt, false, false},
+        {{"--lang", "es"}, std::nullopt, false, false},
+        {{"--lang", "xx"}, 2, false, true},
+        {{"--lang", "KO"}, 2, false, true},
+        {{"--lang", ""}, 2, false, true},
+        {{"--lang"}, 2, false, true},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -82,7 +88,7 @@ TEST(CommandLine, CarriesEveryValue) {
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.replay, "p.txt");
     EXPECT_EQ(App::UnavailableOptions(o),
-              (std::vector<std::string>{"--level", "--scene", "--lang", "--record", "--replay"}));
+              (std::vector<std::string>{"--level", "--scene", "--record", "--replay"}));
 }
 
 TEST(CommandLine, DefaultsRunAWindowUntilClosed) {

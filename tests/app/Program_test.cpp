@@ -135,7 +135,8 @@ TEST_F(Program, UsageErrorsExitTwoWithOneLine) {
         {"--frames -1", "--frames"},
         {"--level 3", "--level is not available yet"},
         {"--replay r.txt", "--replay is not available yet"},
-        {"--lang vi --headless", "--lang is not available yet"},
+        {"--lang xx --headless", "--lang"},
+        {"--lang VI --headless", "--lang"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -147,6 +148,20 @@ TEST_F(Program, UsageErrorsExitTwoWithOneLine) {
     }
     // Refused before anything is stored.
     EXPECT_FALSE(fs::exists(dir_ / "data"));
+}
+
+TEST_F(Program, LangChoosesTheLanguageForTheRunOnly) {
+    // First start on a German device: German is chosen and stored; --lang ko shows Korean this run.
+    Result r = Run("--headless --frames 1 --data-dir data --lang ko", "LANGUAGE=de LANG=de_DE.UTF-8 LC_ALL=");
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::string log = ReadFile(dir_ / "data/longarm.log");
+    EXPECT_NE(log.find("interface language: German (from the device's languages)"), std::string::npos) << log;
+    EXPECT_NE(log.find("interface language for this run: Korean (--lang)"), std::string::npos) << log;
+    // The next start without --lang finds German remembered.
+    r = Run("--headless --frames 1 --data-dir data", "LANGUAGE=it LANG=it_IT.UTF-8 LC_ALL=");
+    ASSERT_EQ(r.code, 0) << r.err;
+    log = ReadFile(dir_ / "data/longarm.log");
+    EXPECT_NE(log.find("interface language: German (remembered)"), std::string::npos) << log;
 }
 
 TEST_F(Program, HelpAndVersionPrintToStdoutAndExitZero) {

@@ -1,0 +1,221 @@
+#include "platform/localization/Localization.h"
+
+#include <map>
+#include <utility>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/device/DeviceLocale.h"
+#include "platform/gui/Text.h"
+#include "platform/localization/TermTable.h"
+#include "platform/localization/TextCase.h"
+#include "platform/prefs/Prefs.h"
+
+namespace Platform {
+
+namespace {
+
+struct Tables {
+    std::vector<std::string> order;                                   // language names, English first
+    std::map<std::string, std::map<std::string, std::string>> terms;  // language -> term -> text
+    std::string current = "English";
+};
+
+// Built-in English until the tables file is read: the terms the game's own code asks for, as themselves.
+Tables BuiltIn() {
+    Tables t;
+    t.order = {"English"};
+    auto& en = t.terms["English"];
+    for (const char* term :
+         {"level", "use it", "used", "get", "unlock after level 5", "Good job, troublemaker!",
+          "Woah, sexy lady!", "Run... run ... run...", "Ouch...it hurts!", "Next time, let's revenge!",
+          "So pretty, but hurts T_T", "Eww, so disgusting", "ECCHHH...ACCHHH...", "oh my god!!",
+          "Try harder next time T_T", "squid game, let's go!", "let's revenge!"})
+        en[term] = term;
+    return t;
+}
+
+Tables& State() {
+    static Tables tables = BuiltIn();
+    return tables;
+}
+
+struct Listeners {
+    std::map<int, Localization::Listener> byId;
+    int nextId = 1;
+};
+
+Listeners& ListenerState() {
+    static Listeners listeners;
+    return listeners;
+}
+
+// The text widget's default font before the package first chose one (Reset puts it back).
+const std::string& OriginalDefaultFont() {
+    static const std::string original = Text::defaultFont;
+    return original;
+}
+
+// Makes `name` current, gives texts without a font of their own the language's font, and tells listeners.
+void Apply(const std::string& name) {
+    OriginalDefaultFont();
+    State().current = name;
+    Text::defaultFont = Localization::FontFor(name);
+    // A listener may add or remove listeners: walk a copy and skip the ones removed meanwhile.
+    std::map<int, Localization::Listener> copy = ListenerState().byId;
+    for (auto& [id, listener] : copy)
+        if (ListenerState().byId.count(id) && listener) listener();
+}
+
+// The two-letter codes of the interface languages, in the package's order.
+const std::vector<std::pair<std::string, std::string>>& InterfaceLanguages() {
+    static const std::vector<std::pair<std::string, std::string>> languages = {
+        {"en", "English"}, {"vi", "Vietnamese"}, {"pt", "Portuguese"}, {"es", "Spain"},
+        {"fr", "French"},  {"de", "German"},     {"it", "Italian"},    {"ko", "Korean"}};
+    return languages;
+}
+
+}  // namespace
+
+std::string Localization::Start() {
+    LoadTables();
+    const Tables& t = State();
+    if (Prefs::HasKey(kPrefKey)) {
+        std::string stored = Prefs::GetString(kPrefKey);
+        if (t.terms.count(stored)) {
+            Apply(stored);
+            Log::Info("interface language: " + stored + " (remembered)");
+            return stored;
+        }
+        Log::Warn(
+            "interface language: the remembered choice is not a language of the tables; choosing again");
+    }
+    std::string chosen = LanguageForLocales(DeviceLocale::PreferredLocales());
+    Apply(chosen);
+    Prefs::SetString(kPrefKey, chosen);
+    Log::Info("interface language: " + chosen + " (from the device's languages)");
+    return chosen;
+}
+
+bool Localization::LoadTables(const std::string& assetPath) {
+    AssetData file = Assets::Read(assetPath);
+    if (!file) {
+        Log::Error("translation tables not loaded: " + file.error);
+        return false;
+    }
+    return LoadTablesFromText(file.data, assetPath);
+}
+
+bool Localization::LoadTablesFromText(std::string_view csv, const std::string& source) {
+    TermTable table;
+    std::string error;
+    if (!TermTable::Parse(csv, table, error)) {
+        Log::Error("translation tables '" + source + "' not loaded: " + error);
+        return false;
+    }
+    Tables& t = State();
+    t.order = table.languages;
+    t.terms.clear();
+    for (const std::string& language : table.languages) t.terms[language] = std::move(table.texts[language]);
+    if (!t.terms.count(t.current)) Apply(t.order.front());
+    return true;
+}
+
+std::optional<std::string> Localization::GetTerm(const std::string& term) {
+    Tables& t = State();
+    auto lang = t.terms.find(t.current);
+    if (lang == t.terms.end()) return std::nullopt;
+    auto it = lang->second.find(term);
+    if (it == lang->second.end()) return std::nullopt;
+    return it->second;
+}
+
+const std::string& Localization::CurrentLanguage() {
+    return State().current;
+}
+
+bool Localization::SetCurrentLanguage(const std::string& name) {
+    if (!UseLanguageForRun(name)) return false;
+    Prefs::SetString(kPrefKey, name);
+    return true;
+}
+
+bool Localization::UseLanguageForRun(const std::string& name) {
+    if (!State().terms.count(name)) return false;
+    Apply(name);
+    return true;
+}
+
+std::vector<std::string> Localization::Languages() {
+    return State().order;
+}
+
+void Localization::SetTerm(const std::string& language, const std::string& term, const std::string& text) {
+    Tables& t = State();
+    if (!t.terms.count(language)) t.order.push_back(language);
+    t.terms[language][term] = text;
+}
+
+void Localization::Reset() {
+    State() = BuiltIn();
+    Text::defaultFont = OriginalDefaultFont();
+}
+
+std::string Localization::LanguageForLocales(const std::vector<std::string>& locales) {
+    const Tables& t = State();
+    for (const std::string& locale : locales) {
+        std::string code = DeviceLocale::LanguageCodeOf(locale);
+        if (code.empty()) continue;
+        for (const std::string& language : t.order)
+            if (LocaleOf(language) == code) return language;
+    }
+    return "English";
+}
+
+std::optional<std::string> Localization::LanguageOfCode(std::string_view code) {
+    for (const auto& [c, name] : InterfaceLanguages())
+        if (c == code) return name;
+    return std::nullopt;
+}
+
+std::vector<std::string> Localization::InterfaceCodes() {
+    std::vector<std::string> codes;
+    for (const auto& entry : InterfaceLanguages()) codes.push_back(entry.first);
+    return codes;
+}
+
+std::string Localization::LocaleOf(const std::string& language) {
+    static const std::map<std::string, std::string> ids = {
+        {"English", "en"}, {"Vietnamese", "vi"}, {"Portuguese", "pt"}, {"Spain", "es"},
+        {"Spanish", "es"}, {"French", "fr"},     {"German", "de"},     {"Italian", "it"},
+        {"Korean", "ko"},  {"Turkish", "tr"},    {"Russian", "ru"},    {"Japanese", "ja"},
+        {"Chinese", "zh"}, {"Arabic", "ar"},     {"Indonesian", "id"}};
+    auto it = ids.find(language);
+    return it == ids.end() ? "en" : it->second;
+}
+
+std::string Localization::FontFor(const std::string& language) {
+    std::string locale = LocaleOf(language);
+    return (locale == "ko" || locale == "ja" || locale == "zh") ? kCjkFont : kLatinFont;
+}
+
+int Localization::AddListener(Listener listener) {
+    Listeners& l = ListenerState();
+    int id = l.nextId++;
+    l.byId[id] = std::move(listener);
+    return id;
+}
+
+void Localization::RemoveListener(int id) {
+    ListenerState().byId.erase(id);
+}
+
+std::string Localization::ToUpper(std::string_view utf8) {
+    return TextCase::ToUpper(utf8, LocaleOf(State().current));
+}
+
+std::string Localization::ToUpper(std::string_view utf8, const std::string& localeId) {
+    return TextCase::ToUpper(utf8, localeId);
+}
+
+}  // namespace Platform
