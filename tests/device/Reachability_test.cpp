@@ -82,7 +82,7 @@ TEST_F(ReachabilityTest, ATimedOutTestHostMeansUnreachable) {
     EXPECT_FALSE(Reachability::IsReachable());
 }
 
-TEST_F(ReachabilityTest, NoConfiguredHostMeansUnreachableWithoutARequest) {
+TEST_F(ReachabilityTest, NoConfiguredHostLetsTheInterfaceDecideWithoutARequest) {
     Settings::Set("reachabilityUrl", "");
     bool called = false;
     bool result = true;
@@ -93,7 +93,7 @@ TEST_F(ReachabilityTest, NoConfiguredHostMeansUnreachableWithoutARequest) {
     EXPECT_FALSE(called);
     Frame();
     EXPECT_TRUE(called);
-    EXPECT_FALSE(result);
+    EXPECT_TRUE(result);  // the fixture's interface probe reports one up
     EXPECT_TRUE(fake.sent().empty());
 }
 

@@ -77,17 +77,21 @@ void Reachability::Check(Callback callback) {
     request.maxResponseBytes = 64 * 1024;
     request.caFile = Settings::GetString("reachabilityCaFile", "");
 
-    const char* refusal = nullptr;
-    if (!(s.probe ? s.probe() : HasNetworkInterface()))
-        refusal = "no network interface is up";
-    else if (request.url.empty())
-        refusal = "no reachabilityUrl set";
-    if (refusal) {
+    // Without a test host (none configured for this build) the interface check alone decides.
+    const char* answer = nullptr;
+    bool reachable = false;
+    if (!(s.probe ? s.probe() : HasNetworkInterface())) {
+        answer = "no network interface is up";
+    } else if (request.url.empty()) {
+        answer = "a network interface is up (no test host configured)";
+        reachable = true;
+    }
+    if (answer) {
         // Answered at the next frame like a finished request, never inside Check.
         auto hook = std::make_shared<int>(0);
-        *hook = Engine::Instance().AddFrameHook([generation, refusal, hook] {
+        *hook = Engine::Instance().AddFrameHook([generation, answer, reachable, hook] {
             Engine::Instance().RemoveFrameHook(*hook);
-            Finish(generation, false, refusal);
+            Finish(generation, reachable, answer);
         });
         return;
     }
