@@ -147,9 +147,9 @@ TEST_F(ManagerTest, EveryShippedLanguageFileHoldsEveryKeyAndNoOther) {
         }
         EXPECT_EQ(entries.size(), std::size(kAllKeys));
     }
-    EXPECT_GE(files, 8);
-    for (const char* name :
-         {"English", "Vietnamese", "Portuguese", "Spanish", "French", "German", "Italian", "Korean"})
+    EXPECT_GE(files, 11);
+    for (const char* name : {"English", "Vietnamese", "Portuguese", "Spanish", "French", "German", "Italian",
+                             "Korean", "Russian", "Turkish", "Indonesian"})
         EXPECT_TRUE(Platform::Assets::Exists(LanguageFile::PathOf(name))) << name;
 }
 

@@ -70,7 +70,10 @@ TEST_F(LocalizedTextTest, CasingFollowsTheLoadedLanguage) {
     manager->ChooseLanguage("Vietnamese");
     localized->isUpper = true;
     EXPECT_EQ(Show("chọn màn"), "CHỌN MÀN");
-    manager->ChooseLanguage("Turkish");  // no Turkish file: English texts, English rules
+    manager->ChooseLanguage("Turkish");
+    EXPECT_EQ(Show("bölüm i"), "BÖLÜM \u0130");  // Turkish rules: dotted capital I
+    manager->ChooseLanguage("Japanese");         // no Japanese file: English texts, English rules
+    EXPECT_EQ(manager->loadedLanguage(), LanguageChoose::English);
     EXPECT_EQ(Show("bölüm i"), "BÖLÜM I");
 }
 
