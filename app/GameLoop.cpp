@@ -80,6 +80,12 @@ bool GameLoop::Frame() {
                 break;
             case Platform::InputEventType::Back:
                 break;  // goes to the panels once the game has them
+            case Platform::InputEventType::TextInput:
+                pointer.TextTyped(event.text);
+                break;
+            case Platform::InputEventType::EditKey:
+                pointer.KeyPressed(event.key);
+                break;
         }
     }
     double now = Now();

@@ -4,7 +4,37 @@
 
 #include <algorithm>
 
+#include "platform/core/TextInput.h"
+
 namespace Platform {
+namespace {
+
+bool EditKeyOf(SDL_Keycode key, EditKey& out) {
+    switch (key) {
+        case SDLK_BACKSPACE:
+            out = EditKey::Backspace;
+            return true;
+        case SDLK_DELETE:
+            out = EditKey::Delete;
+            return true;
+        case SDLK_LEFT:
+            out = EditKey::Left;
+            return true;
+        case SDLK_RIGHT:
+            out = EditKey::Right;
+            return true;
+        case SDLK_HOME:
+            out = EditKey::Home;
+            return true;
+        case SDLK_END:
+            out = EditKey::End;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
 
 Input::Input() {
     // One pointer path: touches arrive as mouse events; the mouse never fakes touches.
@@ -99,15 +129,25 @@ void Input::Pump() {
                     Pointer(InputEventType::PointerUp,
                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
+            case SDL_TEXTINPUT:
+                if (TextInput::active())
+                    queue_.push_back({InputEventType::TextInput, {}, e.text.text, EditKey::Submit});
+                break;
             case SDL_KEYDOWN: {
-                if (e.key.repeat) break;
                 SDL_Keycode key = e.key.keysym.sym;
+                if (EditKey edit; TextInput::active() && EditKeyOf(key, edit)) {  // held editing keys repeat
+                    queue_.push_back({InputEventType::EditKey, {}, {}, edit});
+                    break;
+                }
+                if (e.key.repeat) break;
                 if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                     Push(InputEventType::Back);
                 } else if (key == SDLK_F11 ||
                            ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                     Push(InputEventType::ToggleFullscreen);
+                } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && TextInput::active()) {
+                    queue_.push_back({InputEventType::EditKey, {}, {}, EditKey::Submit});
                 }
                 break;
             }

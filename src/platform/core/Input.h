@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 
 #include "platform/core/Vector.h"
 
@@ -18,11 +19,18 @@ enum class InputEventType {
     Resume,            // back in front (once per change)
     ToggleFullscreen,  // F11 or Alt+Enter
     Quit,              // the window was closed or the system asked the game to end
+    TextInput,         // typed or composed text (UTF-8, in `text`) for the focused input field
+    EditKey,           // a text-editing key (in `key`) for the focused input field
 };
+
+// Keys that edit text rather than type it.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Submit };
 
 struct InputEvent {
     InputEventType type = InputEventType::Quit;
-    Vector2 position;  // logical units, origin top-left, y down; pointer events only
+    Vector2 position;               // logical units, origin top-left, y down; pointer events only
+    std::string text;               // TextInput only: valid UTF-8
+    EditKey key = EditKey::Submit;  // EditKey only
 };
 
 class Input {
@@ -54,7 +62,7 @@ class Input {
     Vector2 Clamp(Vector2 p) const;
     void Pointer(InputEventType type, Vector2 p);
     void SetPaused(bool paused);
-    void Push(InputEventType type, Vector2 p = {}) { queue_.push_back({type, p}); }
+    void Push(InputEventType type, Vector2 p = {}) { queue_.push_back({type, p, {}, EditKey::Submit}); }
 
     std::deque<InputEvent> queue_;
     float width_ = 1080.0f;

@@ -7,6 +7,7 @@
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector.h"
+#include "platform/gui/RectTransform.h"
 
 namespace Platform {
 
@@ -29,6 +30,9 @@ class Canvas : public Component {
         // Drawn-only scale of pressed buttons above: a vertex p is drawn at p * scale + offset.
         float scale = 1.0f;
         Vector2 offset{};
+        // Inside a RectMask2D: drawn and hit only within `clip` (screen pixels, screen-aligned).
+        bool clipped = false;
+        UIRect clip{};
     };
 
     // Layout pixels to screen pixels: the CanvasScaler on this object for the screen size, else 1.
@@ -38,7 +42,8 @@ class Canvas : public Component {
     // Places the root over the screen (Screen::width x Screen::height) and lays out every RectTransform
     // below, parents first. Drawing and hit tests run it; code may run it to read fresh positions.
     void Layout();
-    // The graphics of active, enabled objects below, in draw order.
+    // The graphics of active, enabled objects below, in draw order; graphics wholly outside their mask's
+    // rectangle are left out. `out` is cleared first.
     void Collect(std::vector<Element>& out) const;
 
     // Active, enabled root canvases in draw order.

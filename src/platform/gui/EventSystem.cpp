@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/DragHandler.h"
+#include "platform/gui/FocusHandler.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/PointerHandler.h"
 #include "platform/physics/Collider2D.h"
@@ -73,16 +74,32 @@ Vector2 EventSystem::ToScreen(Vector2 logical) const {
 
 Graphic* EventSystem::RaycastUI(Vector2 screen) {
     std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
-    std::vector<Canvas::Element> elements;
+    static std::vector<Canvas::Element> elements;  // kept: hit tests run on every pointer move
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         (*c)->Layout();
-        elements.clear();
         (*c)->Collect(elements);
         for (auto e = elements.rbegin(); e != elements.rend(); ++e)
-            if (e->blocksRaycasts && e->graphic->raycastTarget && e->graphic->HitTest(screen))
+            if (e->blocksRaycasts && e->graphic->raycastTarget && (!e->clipped || e->clip.Contains(screen)) &&
+                e->graphic->HitTest(screen))
                 return e->graphic;
     }
     return nullptr;
+}
+
+void EventSystem::SetFocus(Component* control) {
+    if (control && !dynamic_cast<FocusHandler*>(control)) control = nullptr;
+    Component* old = focus_.Get();
+    if (old == control) return;
+    focus_.Reset(control);
+    if (FocusHandler* h = old ? dynamic_cast<FocusHandler*>(old) : nullptr) h->OnDeselect();
+}
+
+void EventSystem::TextTyped(const std::string& text) {
+    if (FocusHandler* h = As<FocusHandler>(focus_)) h->OnTextInput(text);
+}
+
+void EventSystem::KeyPressed(EditKey key) {
+    if (FocusHandler* h = As<FocusHandler>(focus_)) h->OnEditKey(key);
 }
 
 GameObject* EventSystem::pressedObject() const {
@@ -110,7 +127,17 @@ void EventSystem::PointerDown(Vector2 logical, int pointerId) {
     dragging_ = false;
     movedThisFrame_ = true;
 
-    if (Graphic* hit = RaycastUI(screen)) {
+    Graphic* hit = RaycastUI(screen);
+    // A press anywhere but on the focused control ends its editing first.
+    if (Component* f = focus_.Get()) {
+        Component* pressHandler = hit ? FindHandler<PointerHandler>(&hit->gameObject()) : nullptr;
+        if (!pressHandler || &pressHandler->gameObject() != &f->gameObject()) {
+            SetFocus(nullptr);
+            if (blocked_ || route_ != Route::None) return;  // ending the edit blocked input
+            hit = RaycastUI(screen);                        // or changed what is under the pointer
+        }
+    }
+    if (hit) {
         route_ = Route::UI;
         press_.Reset(FindHandler<PointerHandler>(&hit->gameObject()));
         drag_.Reset(FindHandler<DragHandler>(&hit->gameObject()));
@@ -136,7 +163,7 @@ void EventSystem::PointerMove(Vector2 logical, int pointerId) {
         SendToComponents(target_.Get(), [&](Component& c) { c.OnPointerDrag(e); });
         return;
     }
-    PointerHandler* h = As<PointerHandler>(press_);
+    PointerHandler* h = dragging_ ? nullptr : As<PointerHandler>(press_);
     if (h) {
         Graphic* hit = RaycastUI(screen);
         bool over = hit && FindHandler<PointerHandler>(&hit->gameObject()) == press_.Get();
@@ -152,6 +179,12 @@ void EventSystem::PointerMove(Vector2 logical, int pointerId) {
     if (!d) return;
     if (!dragging_ && (screen - pressScreen_).Magnitude() >= dragThreshold) {
         dragging_ = true;
+        // The press becomes a drag: the pressed control lets go of its pressed look.
+        if (PointerHandler* p = As<PointerHandler>(press_); p && press_.Get() != drag_.Get() && over_) {
+            over_ = false;
+            p->OnPressExit(e);
+        }
+        if (!(d = As<DragHandler>(drag_))) return;
         d->OnBeginDrag(e);
     }
     if (dragging_ && (d = As<DragHandler>(drag_))) d->OnDrag(e);
@@ -215,6 +248,7 @@ void EventSystem::Reset() {
     target_.Reset();
     press_.Reset();
     drag_.Reset();
+    focus_.Reset();
     dragging_ = false;
     blocked_ = false;
     movedThisFrame_ = false;

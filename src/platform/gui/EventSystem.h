@@ -1,6 +1,9 @@
 #pragma once
 // Routes the pointer: to the top-most user-interface graphic under it first, else to the collider under it.
 
+#include <string>
+
+#include "platform/core/Input.h"
 #include "platform/core/Object.h"
 #include "platform/core/PointerEvent.h"
 #include "platform/core/Vector.h"
@@ -20,6 +23,10 @@ class Graphic;
 //      of its object gets OnPointerDown, OnPointerDrag (on each move and once in every frame the press is
 //      held still) and OnPointerUp (wherever the pointer is then).
 // Drag and release go to whoever took the press. One pointer at a time: the mouse stands in for the finger.
+// Once a drag handler takes a press, the pressed control is told the pointer left it (its pressed look
+// ends) and hears no more of it until the release, which is then no click.
+// The focus (keyboard input) belongs to one FocusHandler component at a time; a press that does not land on
+// it takes the focus away before the press is handled.
 class EventSystem {
   public:
     static EventSystem& Instance();
@@ -49,7 +56,15 @@ class EventSystem {
     GameObject* pressedObject() const;
     Vector2 ToScreen(Vector2 logical) const;
 
-    // Forgets the held press without telling anyone (tests, scene resets).
+    // Focus: the control that gets typed text and editing keys; nullptr for none. Setting it tells the
+    // previous one (OnDeselect). The component must implement FocusHandler.
+    void SetFocus(Component* control);
+    Component* focus() const { return focus_.Get(); }
+    // Text and editing keys from Input, for the focused control; ignored without one.
+    void TextTyped(const std::string& text);
+    void KeyPressed(EditKey key);
+
+    // Forgets the held press and the focus without telling anyone (tests, scene resets).
     void Reset();
 
   private:
@@ -65,6 +80,7 @@ class EventSystem {
     Ref<GameObject> target_;  // the press handler's or collider's object
     Ref<Component> press_;    // the PointerHandler that took a UI press
     Ref<Component> drag_;     // the DragHandler above it, if any
+    Ref<Component> focus_;
     bool dragging_ = false;
     bool over_ = false;  // the pointer is over the pressed handler
     bool movedThisFrame_ = false;

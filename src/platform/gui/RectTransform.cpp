@@ -33,10 +33,9 @@ void RectTransform::SetSize(int axis, float value) {
         sizeDelta.y = value - parent.height * (anchorMax.y - anchorMin.y);
 }
 
-Vector2 RectTransform::AnchorReference() const {
+Vector2 RectTransform::AnchorReference(const UIRect& p) const {
     // The point between the anchors at the pivot's fractions: with stretched anchors the pivot keeps its
     // place relative to the stretched span.
-    UIRect p = ParentRect();
     float fx = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
     float fy = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
     return {p.x + p.width * fx, p.y + p.height * fy};
@@ -58,11 +57,16 @@ void RectTransform::SetAnchoredPosition(Vector2 value) {
 }
 
 void RectTransform::Layout() {
+    Layout(ParentRect());
+}
+
+void RectTransform::Layout(const UIRect& parentRect) {
     if (TransformMoved()) anchoredPosition_ = transform().localPosition().XY() - lastReference_;
-    Vector2 reference = AnchorReference();
+    Vector2 reference = AnchorReference(parentRect);
     Vector3 local = transform().localPosition();
     Vector2 xy = reference + anchoredPosition_;
-    transform().SetLocalPosition({xy.x, xy.y, local.z});
+    // Unchanged positions are not written again, so caches watching transform changes stay valid.
+    if (local.x != xy.x || local.y != xy.y) transform().SetLocalPosition({xy.x, xy.y, local.z});
     synced_ = true;
     lastAnchored_ = anchoredPosition_;
     lastReference_ = reference;

@@ -7,6 +7,8 @@
 
 namespace Platform {
 
+class LayoutController;
+
 // A rectangle in an object's local space (canvas units, y up): lower-left corner and size.
 struct UIRect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
@@ -48,6 +50,13 @@ class RectTransform : public Component {
     // Writes the local position from the anchored position (reading back a moved transform first).
     // Canvases run it top-down before drawing and hit tests.
     void Layout();
+    // The same with the parent's rectangle already known (the canvas passes it down).
+    void Layout(const UIRect& parentRect);
+
+    // What places this object's children (a grid layout), run by the canvas right after this object's own
+    // layout; nullptr when nothing does. The controller sets and clears it.
+    LayoutController* layoutController() const { return layoutController_; }
+    void SetLayoutController(LayoutController* controller) { layoutController_ = controller; }
 
     void Fields(FieldVisitor& f) override {
         f("anchorMin", anchorMin);
@@ -60,7 +69,7 @@ class RectTransform : public Component {
   private:
     // The parent's rectangle in the parent's local space; an empty rectangle at the origin without one.
     UIRect ParentRect() const;
-    Vector2 AnchorReference() const;
+    Vector2 AnchorReference(const UIRect& parentRect) const;
     bool TransformMoved() const;
 
     Vector2 anchoredPosition_{};
@@ -69,6 +78,7 @@ class RectTransform : public Component {
     Vector2 lastAnchored_{};
     Vector2 lastReference_{};
     Vector2 lastLocal_{};
+    LayoutController* layoutController_ = nullptr;
 };
 
 }  // namespace Platform

@@ -39,6 +39,15 @@ struct Mapping {
     float outputScale = 1.0f;  // output pixels per renderer unit
 };
 
+// A mask's screen rectangle in renderer units (y down), rounded outwards to whole units.
+SDL_Rect ClipRect(const UIRect& r, const Mapping& map) {
+    float x0 = r.x * map.kx, x1 = (r.x + r.width) * map.kx;
+    float y0 = (map.screenHeight - r.y - r.height) * map.ky, y1 = (map.screenHeight - r.y) * map.ky;
+    int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
+    int ix1 = static_cast<int>(std::ceil(x1)), iy1 = static_cast<int>(std::ceil(y1));
+    return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
               std::vector<SDL_Vertex>& verts) {
     SDL_Texture* texture = nullptr;
@@ -86,22 +95,36 @@ void DrawUi() {
     SDL_BlendMode saved;
     SDL_GetRenderDrawBlendMode(renderer, &saved);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    std::vector<Canvas::Element> elements;
-    std::vector<SDL_Vertex> verts;
-    UIMesh mesh;
+    SDL_Rect savedClip{};
+    bool hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    if (hadClip) SDL_RenderGetClipRect(renderer, &savedClip);
+    // Kept between frames: the pass allocates nothing once they have grown.
+    static std::vector<Canvas::Element> elements;
+    static std::vector<SDL_Vertex> verts;
+    static UIMesh mesh;
+    bool clipping = false;
+    SDL_Rect clip{};
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         ++stats.canvases;
         canvas->Layout();
-        elements.clear();
         canvas->Collect(elements);
         for (const Canvas::Element& e : elements) {
             if (e.alpha <= 0.0f) continue;
             mesh.Clear();
             e.graphic->PopulateMesh(mesh, e.alpha);
             if (mesh.indices.empty()) continue;
+            // Masks: the clip is set again only between graphics of different masks.
+            SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};
+            if (e.clipped != clipping || (e.clipped && !SDL_RectEquals(&want, &clip))) {
+                clipping = e.clipped;
+                clip = want;
+                SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
+            }
+            if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
             DrawMesh(renderer, mesh, e, map, verts);
         }
     }
+    SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer, saved);
 }
 
