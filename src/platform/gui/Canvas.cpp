@@ -84,8 +84,9 @@ UIRect Intersect(const UIRect& a, const UIRect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Rectangles that only touch do not overlap.
 bool Overlaps(const UIRect& a, const UIRect& b) {
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
 struct Inherited {

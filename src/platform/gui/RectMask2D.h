@@ -8,6 +8,9 @@ namespace Platform {
 
 // Nested masks clip to the intersection of their rectangles. The clip is the screen-aligned box around
 // the rectangle (a turned mask clips to its bounding box).
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+  public:
+    void Awake() override;
+};
 
 }  // namespace Platform
