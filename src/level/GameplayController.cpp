@@ -202,10 +202,37 @@ void GameplayController::UnloadCurrentScene() {
     currentSceneName.clear();
 }
 
-Platform::Routine GameplayController::LoadLevelScene() {
+void GameplayController::SetupSceneFile(const std::string& path) {
+    gameState = GameState::setup;
+    SetMaskToDefault();
+    KillReturnTweens();
+    alreadyLose = false;
+    returnRope = false;
+    challengeMode = false;
+    mapIdSelected = std::max(0, VC::CurrentMapId());
+    if (PanelGameplay::instance) PanelGameplay::instance->Show(true);
+    UnloadCurrentScene();
+    StartRoutine(LoadLevelScene(path));
+}
+
+Platform::Routine GameplayController::LoadLevelScene(std::string file) {
     if (unloadSceneOp)
         while (!unloadSceneOp->isDone()) co_await Platform::WaitFrames{1};
     unloadSceneOp.reset();
+    if (!file.empty()) {
+        loadSceneOp_ =
+            Platform::SceneManager::LoadSceneFromFileAsync(file, Platform::LoadSceneMode::Additive);
+        // The loader names the scene after the file's stem.
+        std::string stem = file.substr(file.find_last_of('/') + 1);
+        currentSceneName =
+            stem.size() > 5 && stem.ends_with(".json") ? stem.substr(0, stem.size() - 5) : stem;
+        Platform::Ref<GameplayController> self(this);
+        loadSceneOp_->OnComplete([self](Platform::AsyncOperation& op) {
+            if (GameplayController* gc = self.Get()) gc->OnLevelLoaded(op);
+        });
+        co_await Platform::WaitFrames{1};
+        co_return;
+    }
     const int index = VC::CurrentMapId();
     if (index < 0 || static_cast<size_t>(index) >= listMapId.size()) {
         Platform::Log::Error("GameplayController: level index " + std::to_string(index) +

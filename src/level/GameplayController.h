@@ -83,6 +83,9 @@ class GameplayController : public Platform::Component {
     // Starts the level at index `id` of the series (CurrentMapType and `challenge`); past the end of the
     // list opens the coming-soon pop-up. `restart` and `eventType` have no effect.
     void SetupMap(bool restart, int id, bool challenge, EventType eventType = EventType::normal);
+    // Plays the level scene file `path` (the --scene option) in place of a level of the series: the same
+    // set-up as SetupMap for the current index, then that file is loaded instead of the series' scene.
+    void SetupSceneFile(const std::string& path);
     void UnloadCurrentScene();
     void SetupMapAfterLoadScene(MapController* mapControl);
     void SetupRope();
@@ -103,7 +106,8 @@ class GameplayController : public Platform::Component {
     static bool CamSizeFor(const std::string& templateName, float& size);
 
   private:
-    Platform::Routine LoadLevelScene();
+    // Loads the series' level at CurrentMapId, or the scene file `file` when it is given.
+    Platform::Routine LoadLevelScene(std::string file = {});
     void OnLevelLoaded(Platform::AsyncOperation& op);
     // Drops a level that cannot be played and goes back to the home screen.
     void LeaveLevel(Platform::Scene* scene);

@@ -72,6 +72,13 @@ Vector2 EventSystem::ToScreen(Vector2 logical) const {
     return {logical.x * sw / aw, (ah - logical.y) * sh / ah};
 }
 
+Vector2 EventSystem::ToLogical(Vector2 screen) const {
+    float sw = static_cast<float>(Screen::width), sh = static_cast<float>(Screen::height);
+    float aw = areaWidth_ > 0.0f ? areaWidth_ : sw;
+    float ah = areaHeight_ > 0.0f ? areaHeight_ : sh;
+    return {sw > 0.0f ? screen.x * aw / sw : screen.x, sh > 0.0f ? ah - screen.y * ah / sh : screen.y};
+}
+
 Graphic* EventSystem::RaycastUI(Vector2 screen) {
     std::vector<Canvas*> canvases = Canvas::RootCanvasesInDrawOrder();
     static std::vector<Canvas::Element> elements;  // kept: hit tests run on every pointer move

@@ -55,6 +55,8 @@ class EventSystem {
     // The object whose handler or collider took the held press, or nullptr.
     GameObject* pressedObject() const;
     Vector2 ToScreen(Vector2 logical) const;
+    // The inverse of ToScreen: screen pixels to the pointer's logical units.
+    Vector2 ToLogical(Vector2 screen) const;
 
     // Focus: the control that gets typed text and editing keys; nullptr for none. Setting it tells the
     // previous one (OnDeselect). The component must implement FocusHandler.

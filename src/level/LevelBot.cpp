@@ -1,0 +1,149 @@
+#include "level/LevelBot.h"
+
+#include <cstdio>
+
+#include "level/GameplayController.h"
+#include "level/MapController.h"
+#include "platform/gui/EventSystem.h"
+#include "platform/render/Camera.h"
+#include "rope/MouseInput.h"
+#include "rope/RopeControl.h"
+
+namespace Assets::Larkspan::Script {
+
+using Platform::InputEventType;
+using Platform::Vector2;
+
+namespace {
+
+Vector2 Towards(Vector2 from, Vector2 to, float most) {
+    Vector2 d = to - from;
+    float length = d.Magnitude();
+    return length <= most ? to : from + d * (most / length);
+}
+
+std::string PointText(Vector2 p) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "(%.2f, %.2f)", static_cast<double>(p.x), static_cast<double>(p.y));
+    return buffer;
+}
+
+}  // namespace
+
+LevelBot::LevelBot(float areaWidth, float areaHeight) {
+    input_.SetArea(areaWidth, areaHeight);
+}
+
+DrawRope::MouseInput* LevelBot::CurrentHand() {
+    GameplayController* gc = GameplayController::instance;
+    MapController* map = gc ? gc->mapController.Get() : nullptr;
+    DrawRope::RopeControl* rc = map ? map->ropeControl.Get() : nullptr;
+    return rc ? rc->mouseInput.Get() : nullptr;
+}
+
+Vector2 LevelBot::ToLogical(Vector2 world) {
+    Platform::Camera* cam = Platform::Camera::main();
+    Vector2 screen = cam ? cam->WorldToScreenPoint({world.x, world.y, 0.0f}).XY() : world;
+    return Platform::EventSystem::Instance().ToLogical(screen);
+}
+
+void LevelBot::Follow(std::vector<Vector2> points) {
+    points_ = std::move(points);
+    straight_ = false;
+}
+
+void LevelBot::Straight(Vector2 target) {
+    points_ = {target};
+    straight_ = true;
+}
+
+void LevelBot::Inject(InputEventType type, Vector2 logical) {
+    input_.InjectPointer(type, logical);
+}
+
+LevelBot::Status LevelBot::Stuck(const std::string& why) {
+    problem_ = why;
+    Inject(InputEventType::PointerUp, finger_);
+    return Status::stuck;
+}
+
+LevelBot::Status LevelBot::StepFollow(Vector2 hand) {
+    while (next_ < points_.size() && Vector2::Distance(hand, points_[next_]) <= tolerance) {
+        ++next_;
+        best_ = next_ < points_.size() ? Vector2::Distance(hand, points_[next_]) : 0.0f;
+        sinceBest_ = 0;
+    }
+    if (next_ >= points_.size()) {
+        Inject(InputEventType::PointerUp, finger_);
+        return Status::released;
+    }
+    const float distance = Vector2::Distance(hand, points_[next_]);
+    if (distance < best_ - 0.005f) {
+        best_ = distance;
+        sinceBest_ = 0;
+    } else if (++sinceBest_ > patience) {
+        return Stuck("the hand stopped at " + PointText(hand) + " on its way to point " +
+                     std::to_string(next_) + " " + PointText(points_[next_]));
+    }
+    const Vector2 step = ToLogical(points_[next_]) - ToLogical(hand);
+    finger_ = Towards(finger_, finger_ + step, speed);
+    Inject(InputEventType::PointerDrag, finger_);
+    return Status::running;
+}
+
+LevelBot::Status LevelBot::StepStraight() {
+    if (finger_ == lineEnd_) {
+        Inject(InputEventType::PointerUp, finger_);
+        return Status::released;
+    }
+    finger_ = Towards(finger_, lineEnd_, speed);
+    Inject(InputEventType::PointerDrag, finger_);
+    return Status::running;
+}
+
+LevelBot::Status LevelBot::Step() {
+    if (status_ == Status::running) {
+        DrawRope::MouseInput* hand = CurrentHand();
+        if (!hand) {
+            status_ = Stuck("no level is playing");
+        } else if (points_.empty()) {
+            status_ = Stuck("nowhere to drag to");
+        } else if (!pressed_) {
+            pressed_ = true;
+            finger_ = ToLogical(hand->Position());
+            lineEnd_ = ToLogical(points_.back());
+            best_ = Vector2::Distance(hand->Position(), points_.front());
+            Inject(InputEventType::PointerDown, finger_);
+        } else {
+            status_ = straight_ ? StepStraight() : StepFollow(hand->Position());
+        }
+    }
+    Platform::EventSystem& pointer = Platform::EventSystem::Instance();
+    Platform::InputEvent e;
+    while (input_.Poll(e)) {
+        ReplayEvent r;
+        r.frame = frame_;
+        r.position = e.position;
+        switch (e.type) {
+            case InputEventType::PointerDown:
+                pointer.PointerDown(e.position);
+                r.type = ReplayEvent::Type::down;
+                break;
+            case InputEventType::PointerDrag:
+                pointer.PointerMove(e.position);
+                r.type = ReplayEvent::Type::drag;
+                break;
+            case InputEventType::PointerUp:
+                pointer.PointerUp(e.position);
+                r.type = ReplayEvent::Type::up;
+                break;
+            default:
+                continue;
+        }
+        recorded_.push_back(r);
+    }
+    ++frame_;
+    return status_;
+}
+
+}  // namespace Assets::Larkspan::Script

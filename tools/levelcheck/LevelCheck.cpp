@@ -1,0 +1,329 @@
+// levelcheck: loads every level headless and drags its hand with real pointer events at a finger's speed,
+// once along the level's hint path (the level must be won) and once straight from the hand to the reward
+// (the level must not be won, unless its hint marks it as a first tutorial level). One line per level, then
+// "N passed, N failed". With --replays DIR both drags are written as replay files.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "level/GameplayController.h"
+#include "level/HintController.h"
+#include "level/InputReplay.h"
+#include "level/LevelBot.h"
+#include "level/LevelSession.h"
+#include "level/MapController.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Display.h"
+#include "platform/render/Renderer2D.h"
+#include "rope/MouseInput.h"
+#include "rope/RopeControl.h"
+
+namespace Game {
+const char* Version();
+}
+
+using namespace Assets::Larkspan::Script;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Options {
+    std::string assets;
+    std::string mainScene;
+    std::string replays;
+    std::string shots;
+    bool verbose = false;
+    std::vector<std::string> files;
+};
+
+struct LogLines {
+    std::vector<std::string> lines;
+};
+
+void Sink(Platform::Log::Level level, std::string_view line, void* user) {
+    if (level >= Platform::Log::Level::Warn) static_cast<LogLines*>(user)->lines.emplace_back(line);
+}
+
+// "SceneMap 12.json" -> 12; 0 for other names.
+int MapNumberOf(const fs::path& file) {
+    const std::string stem = file.stem().string();
+    if (stem.rfind("SceneMap ", 0) != 0) return 0;
+    const std::string digits = stem.substr(9);
+    if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), ::isdigit))
+        return 0;
+    return std::stoi(digits);
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        if (a == "--assets") {
+            if (!value(o.assets)) return false;
+        } else if (a == "--main") {
+            if (!value(o.mainScene)) return false;
+        } else if (a == "--replays") {
+            if (!value(o.replays)) return false;
+        } else if (a == "--shots") {
+            if (!value(o.shots)) return false;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--help" || (!a.empty() && a[0] == '-')) {
+            return false;
+        } else {
+            o.files.push_back(a);
+        }
+    }
+    return true;
+}
+
+struct Level {
+    fs::path file;
+    int map = 0;
+};
+
+std::vector<Level> FindLevels(const Options& o) {
+    std::vector<Level> levels;
+    if (!o.files.empty()) {
+        for (const std::string& f : o.files) levels.push_back({f, MapNumberOf(f)});
+        return levels;
+    }
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(fs::path(o.assets) / "scenes", ec))
+        if (int n = MapNumberOf(entry.path()); n > 0 && entry.path().extension() == ".json")
+            levels.push_back({entry.path(), n});
+    std::sort(levels.begin(), levels.end(), [](const Level& a, const Level& b) { return a.map < b.map; });
+    return levels;
+}
+
+// Starts the level through the level list when it is one of the series, else from its file.
+bool Start(LevelSession& session, const Level& level, std::string& error) {
+    GameplayController* gc = GameplayController::instance;
+    const bool listed =
+        gc && level.map > 0 &&
+        std::find(gc->listMapId.begin(), gc->listMapId.end(), level.map) != gc->listMapId.end();
+    const fs::path expected = fs::path(Platform::Assets::Root()) / "scenes" / level.file.filename();
+    std::error_code ec;
+    if (listed && fs::equivalent(level.file, expected, ec)) return session.StartLevel(level.map, error);
+    return session.StartScene(level.file.string(), error);
+}
+
+void WriteReplay(const Options& o, const Level& level, const char* kind, const LevelBot& bot,
+                 const LevelSession& session, const std::string& result) {
+    InputReplay r;
+    r.version = Game::Version();
+    if (level.map > 0)
+        r.level = level.map;
+    else
+        r.scene = level.file.string();
+    r.step = session.step;
+    r.events = bot.recorded();
+    r.endFrame = std::max<long long>(0, bot.frame() - 1);
+    r.result = result;
+    const fs::path out = fs::path(o.replays) / (level.file.stem().string() + " " + kind + ".replay");
+    std::ofstream file(out, std::ios::binary);
+    file << r.Write();
+    if (!file) std::fprintf(stderr, "levelcheck: cannot write %s\n", out.string().c_str());
+}
+
+// Pictures of the hint drag as a player sees it: the first playable frame, the hand half-way along the last
+// leg of the path (the arm bent round every corner on the way), and the frame 2.5 s after the result.
+class Shots {
+  public:
+    bool Open(const std::string& dir, std::string& error) {
+        dir_ = dir;
+        fs::create_directories(dir);
+        Platform::DisplaySettings settings;
+        settings.headless = true;
+        return display_.Open(settings, error);
+    }
+    bool IsOpen() const { return display_.IsOpen(); }
+    void Begin(const std::string& level, const LevelBot& bot) {
+        level_ = level;
+        bot_ = &bot;
+        dragTaken_ = false;
+        Take("start");
+    }
+    void AfterFrame() {
+        DrawRope::MouseInput* hand = LevelBot::CurrentHand();
+        const std::vector<Platform::Vector2>& points = bot_->points();
+        if (dragTaken_ || !hand || points.size() < 2 || bot_->next() + 1 != points.size()) return;
+        const Platform::Vector2 from = points[points.size() - 2], to = points.back();
+        if (Platform::Vector2::Distance(hand->Position(), to) <=
+            0.5f * Platform::Vector2::Distance(from, to)) {
+            dragTaken_ = true;
+            Take("drag");
+        }
+    }
+    void End(LevelSession& session) {
+        for (int i = 0; i < 150; ++i) session.Frame();
+        Take(LevelSession::Result() == "none" ? "end" : LevelSession::Result());
+    }
+    void Take(const std::string& what) {
+        display_.Clear({0, 0, 0, 1});
+        Platform::Renderer2D::Instance().DrawFrame();
+        std::string error;
+        const fs::path file = fs::path(dir_) / (level_ + " " + what + ".png");
+        if (!display_.SaveScreenshot(file.string(), error))
+            std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+        display_.Present();
+    }
+
+  private:
+    Platform::Display display_;
+    std::string dir_, level_;
+    const LevelBot* bot_ = nullptr;
+    bool dragTaken_ = false;
+};
+
+char Buffer[512];
+
+const char* Seconds(double s) {
+    std::snprintf(Buffer, sizeof Buffer, "%.1f s", s);
+    return Buffer;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!ParseArgs(argc, argv, o)) {
+        std::fprintf(stderr,
+                     "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
+                     "[--verbose] [LEVEL.json...]\n");
+        return 2;
+    }
+    if (!o.assets.empty()) Platform::Assets::SetRoot(o.assets);
+    o.assets = Platform::Assets::Root();
+    if (o.mainScene.empty()) {
+        const fs::path real = fs::path(o.assets) / "scenes" / "MainScene.json";
+        o.mainScene = fs::exists(real) ? real.string() : std::string(LONGARM_CHECK_MAIN);
+    }
+    if (!o.replays.empty()) fs::create_directories(o.replays);
+
+    LogLines log;
+    Platform::Log::SetLevel(Platform::Log::Level::Off);
+    Platform::Log::SetSink(Sink, &log);
+    Platform::Settings::Load();
+    Platform::Prefs::Install(nullptr);  // a fresh profile that keeps nothing
+
+    std::vector<Level> levels = FindLevels(o);
+    if (levels.empty()) {
+        std::fprintf(stderr, "levelcheck: no level files in %s/scenes\n", o.assets.c_str());
+        return 2;
+    }
+    LevelSession session;
+    std::string error;
+    Shots shots;
+    if (!o.shots.empty()) {
+        if (!shots.Open(o.shots, error)) {
+            std::fprintf(stderr, "levelcheck: cannot draw screenshots: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!session.Open(o.mainScene, error)) {
+        std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+        for (const std::string& line : log.lines) std::fprintf(stderr, "  %s\n", line.c_str());
+        return 2;
+    }
+
+    int passed = 0, failed = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
+    const long long frameStart = session.frames;
+    for (const Level& level : levels) {
+        log.lines.clear();
+        const std::string name = level.file.stem().string();
+        std::string verdict;
+        bool ok = true;
+        // The hint path: the level must be won.
+        std::vector<Platform::Vector2> path;
+        bool tutorial = false;
+        std::string hintResult, straightResult;
+        double hintSeconds = 0.0;
+        if (!Start(session, level, error)) {
+            ok = false;
+            verdict = error;
+        } else {
+            MapController* map = GameplayController::instance->mapController.Get();
+            HintController* hint =
+                map && map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
+            if (hint) {
+                path = hint->PathPoints();
+                tutorial = hint->tutorial;
+            }
+            if (path.size() < 2) {
+                ok = false;
+                verdict = "no hint path (a Hint with a HintController and at least two markers)";
+            } else {
+                LevelBot bot;
+                bot.Follow(path);
+                const long long before = session.frames;
+                if (shots.IsOpen()) {
+                    shots.Begin(name, bot);
+                    session.afterFrame = [&shots] { shots.AfterFrame(); };
+                }
+                hintResult = session.Play(bot);
+                hintSeconds = static_cast<double>(session.frames - before) * session.step;
+                if (shots.IsOpen()) {
+                    session.afterFrame = nullptr;
+                    shots.End(session);
+                }
+                if (!o.replays.empty()) WriteReplay(o, level, "hint", bot, session, hintResult);
+                if (hintResult != "win") {
+                    ok = false;
+                    verdict = "hint path: " + hintResult +
+                              (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
+                }
+            }
+        }
+        // Straight from the hand to the reward: the level must not be won.
+        if (ok) {
+            if (!Start(session, level, error)) {
+                ok = false;
+                verdict = "restart: " + error;
+            } else {
+                MapController* map = GameplayController::instance->mapController.Get();
+                LevelBot bot;
+                bot.Straight(map->objReward->transform().position().XY());
+                straightResult = session.Play(bot, 1.0);
+                if (!o.replays.empty()) WriteReplay(o, level, "straight", bot, session, straightResult);
+                if (straightResult == "win" && !tutorial) {
+                    ok = false;
+                    verdict = "a straight drag from the hand to the reward wins";
+                }
+            }
+        }
+        if (ok) {
+            ++passed;
+            std::string line = "hint path: win in " + std::string(Seconds(hintSeconds)) + " (" +
+                               std::to_string(path.size()) + " points), straight drag: " + straightResult +
+                               (tutorial ? " (tutorial)" : "");
+            std::printf("%-12s pass  %s\n", name.c_str(), line.c_str());
+        } else {
+            ++failed;
+            std::printf("%-12s FAIL  %s\n", name.c_str(), verdict.c_str());
+        }
+        if (!ok || o.verbose)
+            for (const std::string& line : log.lines) std::printf("    %s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double game = static_cast<double>(session.frames - frameStart) * session.step;
+    std::printf("simulated %.1f game s in %.2f wall s (%.0fx real time)\n", game, wall,
+                wall > 0 ? game / wall : 0.0);
+    std::printf("%d passed, %d failed\n", passed, failed);
+    Platform::Log::SetSink(nullptr, nullptr);
+    return failed == 0 ? 0 : 1;
+}
