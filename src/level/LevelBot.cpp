@@ -57,6 +57,22 @@ void LevelBot::Straight(Vector2 target) {
     straight_ = true;
 }
 
+void LevelBot::Replay(std::vector<ReplayEvent> events) {
+    replay_ = std::move(events);
+    replaying_ = true;
+}
+
+LevelBot::Status LevelBot::StepReplay() {
+    while (nextEvent_ < replay_.size() && replay_[nextEvent_].frame <= frame_) {
+        const ReplayEvent& e = replay_[nextEvent_++];
+        Inject(e.type == ReplayEvent::Type::down   ? InputEventType::PointerDown
+               : e.type == ReplayEvent::Type::drag ? InputEventType::PointerDrag
+                                                   : InputEventType::PointerUp,
+               e.position);
+    }
+    return nextEvent_ < replay_.size() ? Status::running : Status::released;
+}
+
 void LevelBot::Inject(InputEventType type, Vector2 logical) {
     input_.InjectPointer(type, logical);
 }
@@ -102,7 +118,9 @@ LevelBot::Status LevelBot::StepStraight() {
 }
 
 LevelBot::Status LevelBot::Step() {
-    if (status_ == Status::running) {
+    if (status_ == Status::running && replaying_) {
+        status_ = StepReplay();
+    } else if (status_ == Status::running) {
         DrawRope::MouseInput* hand = CurrentHand();
         if (!hand) {
             status_ = Stuck("no level is playing");

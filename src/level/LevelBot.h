@@ -31,6 +31,8 @@ class LevelBot {
     void Follow(std::vector<Platform::Vector2> points);
     // Moves the finger in a straight line from the hand to `target` and lets go there.
     void Straight(Platform::Vector2 target);
+    // Plays recorded events back at their frames (counted from the first Step); released after the last.
+    void Replay(std::vector<ReplayEvent> events);
 
     // Runs before each frame: injects this frame's pointer event and routes the queue to the event system.
     Status Step();
@@ -53,10 +55,14 @@ class LevelBot {
     void Inject(Platform::InputEventType type, Platform::Vector2 logical);
     Status StepFollow(Platform::Vector2 hand);
     Status StepStraight();
+    Status StepReplay();
     Status Stuck(const std::string& why);
 
     Platform::Input input_;
     std::vector<Platform::Vector2> points_;
+    std::vector<ReplayEvent> replay_;
+    size_t nextEvent_ = 0;
+    bool replaying_ = false;
     bool straight_ = false;
     bool pressed_ = false;
     size_t next_ = 0;
