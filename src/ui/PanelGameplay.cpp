@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "progress/VariableController.h"
+#include "services/CC_Interface.h"
 #include "ui/PanelController.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLose.h"
@@ -108,19 +109,38 @@ void PanelGameplay::ButtonShowUI() {
 
 void PanelGameplay::ButtonHint() {
     if (!VC::ShowHintFirstTime()) {
-        if (Platform::GameObject* pointer = tutoMap2.Get()) pointer->SetActive(false);
-        if (GameplayController* gc = GameplayController::instance) {
-            gc->StopCountShowOfferHint();
-            if (MapController* map = gc->mapController.Get()) map->ShowHint();
-        }
-        if (SoundMusicController::instance) SoundMusicController::instance->StopSound();
+        SuccessShowHint(true);
         return;
     }
-    Platform::Log::Info("PanelGameplay: a paid hint needs a rewarded video, which is not built yet");
+    RequestRewardedVideo("Reward_PanelGameplay_Hint", &PanelGameplay::SuccessShowHint);
+}
+
+void PanelGameplay::SuccessShowHint(bool show) {
+    if (!show) return;
+    if (Platform::GameObject* pointer = tutoMap2.Get()) pointer->SetActive(false);
+    if (GameplayController* gc = GameplayController::instance) {
+        gc->StopCountShowOfferHint();
+        if (MapController* map = gc->mapController.Get()) map->ShowHint();
+    }
+    if (SoundMusicController::instance) SoundMusicController::instance->StopSound();
 }
 
 void PanelGameplay::ButtonSkip() {
-    Platform::Log::Info("PanelGameplay: a skip needs a rewarded video, which is not built yet");
+    RequestRewardedVideo("Reward_PanelGameplay_Skip", &PanelGameplay::SuccessSkip);
+}
+
+void PanelGameplay::RequestRewardedVideo(const std::string& placement,
+                                         void (PanelGameplay::*onResult)(bool)) {
+    CC_Interface* services = CC_Interface::current;
+    if (!services) {
+        Platform::Log::Warn("PanelGameplay: no game-services facade; " + placement + " is not available");
+        return;
+    }
+    // The answer may come after this panel is gone (a scene reset while the video shows).
+    Platform::Ref<PanelGameplay> self(this);
+    services->ShowRewardAds(placement, VC::MapIdForLog(), [self, onResult](bool earned) {
+        if (PanelGameplay* panel = self.Get()) (panel->*onResult)(earned);
+    });
 }
 
 void PanelGameplay::SuccessSkip(bool skip) {

@@ -46,6 +46,11 @@ class PanelGameplay : public PanelBase {
     void ButtonHint();
     void ButtonSkip();
     void SuccessSkip(bool skip);
+
+  private:
+    void SuccessShowHint(bool show);
+    // Asks the services facade for a rewarded video; the answer goes to `onResult` while this panel lives.
+    void RequestRewardedVideo(const std::string& placement, void (PanelGameplay::*onResult)(bool));
 };
 
 }  // namespace Assets::Larkspan::Script
