@@ -74,11 +74,23 @@ float Text::CanvasScale() const {
     return 1.0f;
 }
 
+int Text::PixelSize(float scale) const {
+    float wanted = static_cast<float>(fontSize) * scale;
+    return wanted >= 1.0f ? static_cast<int>(std::lround(std::min(wanted, float(kMaxPixelSize)))) : 0;
+}
+
+float Text::MeasureWidth(std::string_view utf8) const {
+    if (utf8.empty()) return 0.0f;
+    float scale = CanvasScale();
+    int pixelSize = PixelSize(scale);
+    Font* face = FontFor(font.empty() ? defaultFont : font);
+    if (pixelSize < 1 || !face || !face->SetSize(pixelSize)) return 0.0f;
+    return static_cast<float>(face->Measure(utf8.substr(0, kMaxTextBytes)).width) / scale;
+}
+
 bool Text::Refresh() {
     float scale = CanvasScale();
-    float wanted = static_cast<float>(fontSize) * scale;
-    int pixelSize =
-        wanted >= 1.0f ? static_cast<int>(std::lround(std::min(wanted, float(kMaxPixelSize)))) : 0;
+    int pixelSize = PixelSize(scale);
     float width = rectTransform().rect().width * scale;
     int wrapWidth = wrap ? std::clamp(static_cast<int>(std::lround(width)), 1, 1 << 15) : 0;
     const std::string& fontPath = font.empty() ? defaultFont : font;

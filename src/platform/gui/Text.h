@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/gui/Graphic.h"
 
@@ -39,6 +40,9 @@ class Text : public Graphic {
     bool Refresh();
     // Size of the rendered text in canvas units (0 x 0 before a render or for empty text).
     Vector2 renderedSize() const;
+    // Canvas units one line of `utf8` takes in this text's font and size (0 when the font is missing);
+    // an input field places its caret with it.
+    float MeasureWidth(std::string_view utf8) const;
     // How many times the text was rendered (tests: re-rendering only on change).
     int renderCount() const { return renders_; }
     // The rendered pixels, for the drawing backend.
@@ -57,6 +61,7 @@ class Text : public Graphic {
     }
 
   private:
+    int PixelSize(float scale) const;
     // Pixels per canvas unit: the root canvas's scale (a text's own scale tweens do not re-render it).
     float CanvasScale() const;
 
