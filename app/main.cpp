@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Attribution.h"
 
 namespace Game {
 const char* Version();
@@ -41,6 +43,9 @@ int main(int argc, char** argv) {
     // A folder that passed the checks above but still cannot hold the database gets one log line
     // from the store and an in-memory stand-in: the game still runs.
     Platform::Prefs::OpenDataDir(dataDir);
+    // The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
+    Platform::Analytics::OpenDataDir(dataDir);
+    Platform::Attribution::OpenDataDir(dataDir);
     Platform::Log::Info(std::string("longarm ") + Game::Version() + (options.headless ? " (headless)" : "") +
                         ", data folder " + dataDir);
     // The interface language: the stored choice or the device's, then --lang for this run only.

@@ -3,17 +3,33 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/device/ExternalUrl.h"
+#include "platform/gui/ActionRegistry.h"
 #include "platform/prefs/Prefs.h"
 #include "services/CC_Ads.h"
+#include "services/ServiceAddresses.h"
 #include "services/ServicesTelemetry.h"
 
 namespace Assets::Larkspan::Script {
 
 LONGARM_COMPONENT(CC_Interface)
+LONGARM_ACTION(CC_Interface, RateInApp)
+LONGARM_ACTION(CC_Interface, ShowReviewInApp)
+LONGARM_ACTION(CC_Interface, OpenUpdate)
+LONGARM_ACTION(CC_Interface, OpenMoreGame)
+LONGARM_ACTION(CC_Interface, JoinGroup)
+LONGARM_ACTION(CC_Interface, OnOpenGamePush)
 
 namespace {
 constexpr const char* kShowCountKey = "ShowRVCount";
+
+// An address the builder could not make has been logged there already.
+void Open(const std::string& address) {
+    if (!address.empty()) Platform::ExternalUrl::Open(address);
 }
+}  // namespace
 
 void CC_Interface::Awake() {
     if (current && current != this) {
@@ -54,6 +70,35 @@ void CC_Interface::LogReward() {
         LogEvent("reward_show_" + std::to_string(n));
         ServicesTelemetry::Current().SendAttributionEvent("af_rv_" + std::to_string(n));
     }
+}
+
+void CC_Interface::RateInApp() {
+    Platform::Log::Info("RATE IN GOOGLE PLAY");
+    Platform::Log::Info("package" + Platform::DeviceInfo::ApplicationId());
+    Open(ServiceAddresses::StorePage());
+}
+
+void CC_Interface::ShowReviewInApp() {
+    RateInApp();
+}
+
+void CC_Interface::OpenUpdate() {
+    Open(ServiceAddresses::StorePage());
+}
+
+void CC_Interface::OpenMoreGame() {
+    Open(ServiceAddresses::DeveloperPage());
+}
+
+void CC_Interface::JoinGroup() {
+    // Both readings are of the same clock, so the game clock's difference is the scene clock's.
+    const double t = Platform::Time::time;
+    Open(ServiceAddresses::GroupAppLink());
+    if (Platform::Time::time - t <= 1.0) Open(ServiceAddresses::GroupWebPage());
+}
+
+void CC_Interface::OnOpenGamePush() {
+    if (!linkPush.empty()) Platform::ExternalUrl::Open(linkPush);
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -35,6 +35,18 @@ class CC_Interface : public Platform::Component {
     // Counts a started rewarded video ("ShowRVCount"); the first three send "reward_show_<n>" and the
     // attribution event "af_rv_<n>". Called by the advertising module only.
     void LogReward();
+
+    // Outside pages, opened through the platform's allow-list of address schemes (ServiceAddresses).
+    // "RATE IN GOOGLE PLAY" and "package<application id>" lines, then the game's store page.
+    void RateInApp();
+    void ShowReviewInApp();  // as RateInApp
+    void OpenUpdate();       // the game's store page
+    void OpenMoreGame();     // the maker's developer page
+    // The group in the social network's app, and also its web page when the scene clock has not moved by
+    // more than a second meanwhile (it has not when the app link returns at once, as it does here).
+    void JoinGroup();
+    // Opens `linkPush` when it is not empty.
+    void OnOpenGamePush();
 };
 
 }  // namespace Assets::Larkspan::Script
