@@ -411,3 +411,31 @@ TEST_F(RewardedAds, ASettingsFileWithABadKeyOrBrokenJsonDisablesRewardedVideos) 
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST_F(RewardedAds, TheShippedPrefabsGiveTheServicesAndAButtonBadge) {
+    // What the main scene holds: the services object, and a paid button with its badge and state.
+    Platform::Settings::Set("adSdkKey", "");
+    Platform::Assets::SetRoot(std::string(LONGARM_ASSETS_DIR) + "/");
+    const bool loaded = Platform::SceneManager::LoadSceneFromText(
+        R"({"name": "MainScene", "objects": [
+             {"template": "prefabs/GameServices.json"},
+             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+               {"name": "Skip", "components": [
+                  {"type": "RectTransform", "fields": {"sizeDelta": [200, 200]}}, {"type": "Image"},
+                  {"type": "Button"}, {"type": "CanvasGroup"},
+                  {"type": "RewardedButtonState", "fields": {"notAvailable": "./NotAvailable", "group": "."}}],
+                "children": [{"template": "prefabs/RewardedBadge.json"}]}]}]})",
+        "MainScene", Platform::LoadSceneMode::Single);
+    Platform::Assets::SetRoot("");
+    ASSERT_TRUE(loaded);
+    Frames(2);
+    ASSERT_NE(CC_Interface::current, nullptr);
+    ASSERT_NE(CC_Ads::Current, nullptr);
+    Platform::GameObject* badge = Platform::GameObject::Find("Canvas/Skip/NotAvailable");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_TRUE(badge->activeSelf());
+    EXPECT_EQ(badge->transform().Find("Label")->gameObject().GetComponent<Platform::Text>()->text,
+              "Not available");
+    EXPECT_FLOAT_EQ(Platform::GameObject::Find("Canvas/Skip")->GetComponent<Platform::CanvasGroup>()->alpha,
+                    0.5f);
+}
