@@ -9,6 +9,7 @@
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/render/Renderer2D.h"
+#include "platform/services/RewardedVideoProvider.h"
 
 namespace App {
 namespace {
@@ -79,7 +80,10 @@ bool GameLoop::Frame() {
                 pointer.PointerUp(event.position);
                 break;
             case Platform::InputEventType::Back:
-                break;  // goes to the panels once the game has them
+                // A rewarded video on screen takes the key first (it closes, earning nothing); the rest
+                // goes to the panels once the game has them.
+                Platform::RewardedVideoProvider::OnBackPressed();
+                break;
             case Platform::InputEventType::TextInput:
                 pointer.TextTyped(event.text);
                 break;

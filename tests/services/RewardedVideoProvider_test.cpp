@@ -272,3 +272,16 @@ TEST_F(ProviderTest, TheDebuggerWritesTheStateWithoutTheSecrets) {
     EXPECT_EQ(LogCount(kKey), 0);
     EXPECT_EQ(LogCount(kUnit), 0);
 }
+
+TEST_F(ProviderTest, TheBackKeyClosesAShowingVideoAndIsOtherwiseLeftToTheScreens) {
+    ASSERT_NO_FATAL_FAILURE(Initialise());
+    EXPECT_FALSE(Provider::OnBackPressed());
+    ASSERT_NO_FATAL_FAILURE(LoadAndWait());
+    Provider::ShowRewardedAd(kUnit);
+    Seconds(6.0f);  // even after the reward
+    EXPECT_TRUE(Provider::OnBackPressed());
+    EXPECT_FALSE(Provider::OnBackPressed());
+    Frames(2);
+    EXPECT_EQ(events, (std::vector<std::string>{"displayed", "paid", "reward", "hidden"}));
+    EXPECT_EQ(Overlay(), nullptr);
+}

@@ -324,6 +324,12 @@ void RewardedVideoProvider::CloseVideo() {
     EndShow();
 }
 
+bool RewardedVideoProvider::OnBackPressed() {
+    if (!S().showing) return false;
+    EndShow();
+    return true;
+}
+
 int RewardedVideoProvider::LoadsStarted() {
     return S().loadsStarted;
 }

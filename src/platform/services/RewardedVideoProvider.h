@@ -85,6 +85,9 @@ class RewardedVideoProvider {
     static float SecondsLeft();
     // Closes the overlay as its close button does (nothing when none shows).
     static void CloseVideo();
+    // The back key (Esc, Android back) while a video shows closes it, earning nothing; true when it did, so
+    // the key goes no further. The program asks this before the screens get the key.
+    static bool OnBackPressed();
     // Counters since the last Reset.
     static int LoadsStarted();
     static int DebuggerOpened();
