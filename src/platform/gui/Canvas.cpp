@@ -13,6 +13,7 @@
 #include "platform/gui/RectMask2D.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Selectable.h"
+#include "platform/gui/UiKind.h"
 #include "platform/gui/backend/UIPass.h"
 
 namespace Platform {
@@ -25,10 +26,10 @@ namespace {
 // look it up), then their layout controller places their children.
 void LayoutBelow(Transform& t, const UIRect& rect) {
     for (Transform* child : t.children()) {
-        if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) {
+        if (RectTransform* rt = UiRectOf(child->gameObject())) {
             rt->Layout(rect);
             if (LayoutController* lc = rt->layoutController()) lc->ApplyLayout();
-            LayoutBelow(*child, rt->rect());
+            LayoutBelow(*child, rt->RectIn(rect));
         } else {
             LayoutBelow(*child, UIRect{});
         }
@@ -99,45 +100,47 @@ struct Inherited {
     Affine world;  // the parent's local-to-world map
 };
 
-// Components are read in place (no lists built): this runs for every object before each draw and hit test.
-void CollectBelow(const GameObject& o, Inherited in, std::vector<Canvas::Element>& out) {
-    if (!o.activeInHierarchy()) return;
+// Components are read in place (no lists built, no casts to find them): this runs for every object before
+// each draw and hit test. `parentRect` is the parent's rectangle; the caller checked that `o` is active.
+void CollectBelow(const GameObject& o, const UIRect& parentRect, Inherited in,
+                  std::vector<Canvas::Element>& out) {
     const Affine world = in.world.Then(o.transform());
     const RectTransform* rt = nullptr;
-    bool masks = false;
+    bool masks = false, graphics = false;
     for (const auto& c : o.components()) {
         if (c->destroyPending() || !c->enabled()) continue;
-        Component* comp = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+        unsigned kind = UiKindOf(*c);
+        if (kind & kUiGroup) {
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (g->ignoreParentGroups) {
                 in.alpha = 1.0f;
                 in.blocksRaycasts = true;
             }
             in.alpha *= g->alpha > 0.0f ? std::min(g->alpha, 1.0f) : 0.0f;  // NaN counts as 0
             in.blocksRaycasts = in.blocksRaycasts && g->blocksRaycasts;
-        } else if (auto* b = dynamic_cast<Selectable*>(comp)) {
-            float k = b->VisualScale();
+        }
+        if (kind & kUiSelectable) {
+            float k = static_cast<const Selectable*>(c.get())->VisualScale();
             if (k != 1.0f) {
                 // Scale about the control's pivot, on top of the scaling inherited from pressed ones above.
                 Vector2 p = world.Apply({0.0f, 0.0f});
                 in.offset = p * (1.0f - k) + in.offset * k;
                 in.scale *= k;
             }
-        } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-            rt = r;
-        } else if (dynamic_cast<RectMask2D*>(comp)) {
-            masks = true;
         }
+        if ((kind & kUiRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
+        masks = masks || (kind & kUiMask);
+        graphics = graphics || (kind & kUiGraphic);
     }
+    const UIRect rect = rt ? rt->RectIn(parentRect) : UIRect{};
     UIRect bounds{};
-    if (rt && (masks || in.clipped)) bounds = Bounds(world, rt->rect());
+    if (rt && (masks || in.clipped)) bounds = Bounds(world, rect);
     // Graphics wholly outside the clip are culled; a drawn-only press dip never moves them into it.
-    bool culled = in.clipped && !Overlaps(bounds, in.clip);
-    if (!culled) {
+    if (graphics && !(in.clipped && !Overlaps(bounds, in.clip))) {
         for (const auto& c : o.components()) {
-            if (c->destroyPending() || !c->enabled()) continue;
-            if (auto* g = dynamic_cast<Graphic*>(c.get()))
-                out.push_back({g, in.alpha, in.blocksRaycasts, in.scale, in.offset, in.clipped, in.clip});
+            if (c->destroyPending() || !c->enabled() || !(UiKindOf(*c) & kUiGraphic)) continue;
+            out.push_back({static_cast<Graphic*>(c.get()), in.alpha, in.blocksRaycasts, in.scale, in.offset,
+                           in.clipped, in.clip});
         }
     }
     if (masks && rt) {
@@ -145,7 +148,8 @@ void CollectBelow(const GameObject& o, Inherited in, std::vector<Canvas::Element
         in.clipped = true;
     }
     in.world = world;
-    for (Transform* child : o.transform().children()) CollectBelow(child->gameObject(), in, out);
+    for (Transform* child : o.transform().children())
+        if (child->gameObject().activeSelf()) CollectBelow(child->gameObject(), rect, in, out);
 }
 
 }  // namespace
@@ -177,7 +181,7 @@ bool Canvas::isRootCanvas() const {
 }
 
 void Canvas::Layout() {
-    RectTransform* rt = gameObject().GetComponent<RectTransform>();
+    RectTransform* rt = UiRectOf(gameObject());
     if (!rt) rt = gameObject().AddComponent<RectTransform>();
     if (isRootCanvas()) {
         float s = scaleFactor();
@@ -208,7 +212,10 @@ void Canvas::Collect(std::vector<Element>& out) const {
         for (const Transform* t = parent; t && n < 64; t = t->parent()) chain[n++] = t;
         while (n > 0) in.world = in.world.Then(*chain[--n]);
     }
-    CollectBelow(gameObject(), in, out);
+    if (!gameObject().activeInHierarchy()) return;
+    const Transform* parent = transform().parent();
+    const RectTransform* parentRt = parent ? UiRectOf(parent->gameObject()) : nullptr;
+    CollectBelow(gameObject(), parentRt ? parentRt->rect() : UIRect{}, in, out);
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/gui/ContentSizeFitter.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/UiKind.h"
 
 namespace Platform {
 
@@ -45,7 +46,7 @@ void GridLayoutGroup::OnDisable() {
 int GridLayoutGroup::ActiveChildCount() const {
     int n = 0;
     for (const Transform* child : transform().children())
-        if (Counts(child) && child->gameObject().GetComponent<RectTransform>()) ++n;
+        if (Counts(child) && UiRectOf(child->gameObject())) ++n;
     return n;
 }
 
@@ -89,7 +90,14 @@ int GridLayoutGroup::RowCount() const {
 }
 
 Vector2 GridLayoutGroup::MinSize() const {
-    int n = ActiveChildCount();
+    return MinSizeFor(ActiveChildCount());
+}
+
+Vector2 GridLayoutGroup::PreferredSize() const {
+    return PreferredSizeFor(ActiveChildCount());
+}
+
+Vector2 GridLayoutGroup::MinSizeFor(int n) const {
     int count = std::max(1, constraintCount);
     int columns = 1, rows = 1;
     switch (constraint) {
@@ -118,10 +126,10 @@ Vector2 GridLayoutGroup::MinSize() const {
             padding.vertical() + (cellSize.y + spacing.y) * static_cast<float>(rows) - spacing.y};
 }
 
-Vector2 GridLayoutGroup::PreferredSize() const {
-    Vector2 size = MinSize();
+Vector2 GridLayoutGroup::PreferredSizeFor(int n) const {
+    Vector2 size = MinSizeFor(n);
     if (constraint == Constraint::Flexible) {
-        int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(ActiveChildCount()))));
+        int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
         size.x = padding.horizontal() + (cellSize.x + spacing.x) * static_cast<float>(columns) - spacing.x;
     }
     return size;
@@ -144,7 +152,7 @@ bool GridLayoutGroup::ChildrenChanged() {
     placed_ = 0;
     for (Transform* child : kids) {
         if (!Counts(child)) continue;
-        RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
+        RectTransform* rt = UiRectOf(child->gameObject());
         children_.push_back({&child->gameObject(), rt});
         if (rt) ++placed_;
     }
@@ -157,11 +165,11 @@ void GridLayoutGroup::FitSize() {
     if (!f || !f->enabled() || !rt) return;
     using Fit = ContentSizeFitter::FitMode;
     if (f->horizontalFit != Fit::Unconstrained) {
-        float w = f->horizontalFit == Fit::MinSize ? MinSize().x : PreferredSize().x;
+        float w = f->horizontalFit == Fit::MinSize ? MinSizeFor(placed_).x : PreferredSizeFor(placed_).x;
         if (rt->rect().width != w) rt->SetSize(0, w);
     }
     if (f->verticalFit != Fit::Unconstrained) {
-        float h = f->verticalFit == Fit::MinSize ? MinSize().y : PreferredSize().y;
+        float h = f->verticalFit == Fit::MinSize ? MinSizeFor(placed_).y : PreferredSizeFor(placed_).y;
         if (rt->rect().height != h) rt->SetSize(1, h);
     }
 }

@@ -106,6 +106,8 @@ class GridLayoutGroup : public Component, public LayoutController {
     // True (and the list refreshed) when the active children differ from the last layout's.
     bool ChildrenChanged();
     int ActiveChildCount() const;
+    Vector2 MinSizeFor(int children) const;
+    Vector2 PreferredSizeFor(int children) const;
     void FitSize();
     void PlaceChildren();
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/gui/UiKind.h"
 
 namespace Platform {
 
@@ -10,7 +11,7 @@ LONGARM_COMPONENT(RectTransform)
 UIRect RectTransform::ParentRect() const {
     Transform* parent = transform().parent();
     if (!parent) return {};
-    const RectTransform* p = parent->gameObject().GetComponent<RectTransform>();
+    const RectTransform* p = UiRectOf(parent->gameObject());
     return p ? p->rect() : UIRect{};
 }
 
@@ -21,7 +22,12 @@ Vector2 RectTransform::size() const {
 }
 
 UIRect RectTransform::rect() const {
-    Vector2 s = size();
+    return RectIn(ParentRect());
+}
+
+UIRect RectTransform::RectIn(const UIRect& parent) const {
+    Vector2 s{parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+              parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 

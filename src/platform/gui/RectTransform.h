@@ -37,6 +37,8 @@ class RectTransform : public Component {
     void SetAnchoredPosition(Vector2 value);
     // The rectangle in this object's local space (the pivot at the origin).
     UIRect rect() const;
+    // The same with the parent's rectangle already known (layout and drawing pass it down).
+    UIRect RectIn(const UIRect& parentRect) const;
     Vector2 size() const;
     // Sets the size along one axis (0 x, 1 y) whatever the anchors are.
     void SetSize(int axis, float size);

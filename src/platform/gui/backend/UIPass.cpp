@@ -48,6 +48,47 @@ SDL_Rect ClipRect(const UIRect& r, const Mapping& map) {
     return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
+// One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
+// software renderer rasterises geometry triangle by triangle, several times slower than it copies.
+bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const UIMesh& mesh,
+                     const std::vector<SDL_Vertex>& v) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || mesh.indices.size() != 6 ||
+        !std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad))
+        return false;
+    // Lower-left, upper-left, upper-right, lower-right, in renderer units (y down).
+    const SDL_FPoint &ll = v[0].position, &ul = v[1].position, &ur = v[2].position, &lr = v[3].position;
+    if (!(ll.x == ul.x && ur.x == lr.x && ul.y == ur.y && ll.y == lr.y && ur.x > ul.x && ll.y > ul.y))
+        return false;
+    const SDL_FPoint &tll = v[0].tex_coord, &tul = v[1].tex_coord, &tur = v[2].tex_coord,
+                     &tlr = v[3].tex_coord;
+    if (!(tll.x == tul.x && tur.x == tlr.x && tul.y == tur.y && tll.y == tlr.y && tur.x > tul.x &&
+          tll.y > tul.y))
+        return false;
+    const SDL_Color& c = v[0].color;
+    for (const SDL_Vertex& x : v)
+        if (x.color.r != c.r || x.color.g != c.g || x.color.b != c.b || x.color.a != c.a) return false;
+    SDL_FRect dst{ul.x, ul.y, ur.x - ul.x, ll.y - ul.y};
+    if (!texture) {
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer, &dst);
+        return true;
+    }
+    int w = 0, h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    SDL_Rect src{static_cast<int>(std::lround(tul.x * static_cast<float>(w))),
+                 static_cast<int>(std::lround(tul.y * static_cast<float>(h))), 0, 0};
+    src.w = static_cast<int>(std::lround(tur.x * static_cast<float>(w))) - src.x;
+    src.h = static_cast<int>(std::lround(tll.y * static_cast<float>(h))) - src.y;
+    if (src.w <= 0 || src.h <= 0) return true;  // a sliver of a fill: nothing to show
+    bool whole = src.x == 0 && src.y == 0 && src.w == w && src.h == h;
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyF(renderer, texture, whole ? nullptr : &src, &dst);
+    return true;
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
               std::vector<SDL_Vertex>& verts) {
     SDL_Texture* texture = nullptr;
@@ -73,8 +114,9 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         s.tex_coord = {v.uv.x, 1.0f - v.uv.y};
         verts.push_back(s);
     }
-    SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    if (!DrawUprightQuad(renderer, texture, mesh, verts))
+        SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size()));
     ++stats.graphicsDrawn;
 }
 
