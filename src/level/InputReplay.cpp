@@ -132,7 +132,7 @@ bool InputReplay::Parse(std::string_view text, InputReplay& out, std::string& er
             r.scene = std::string(value);
             haveLevel = true;
         } else if (key == "step") {
-            if (!Number(value, r.step) || !(r.step > 0.0) || r.step > 0.1)
+            if (!Number(value, r.step) || !(r.step >= 0.001) || r.step > 0.1)
                 return fail("bad step '" + Printable(value) + "'");
             haveStep = true;
         } else if (key == "area") {

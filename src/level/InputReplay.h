@@ -27,7 +27,7 @@ class InputReplay {
     std::string version;        // the game version that recorded it
     int level = 0;              // the map number played (SceneMap N), or 0 with `scene`
     std::string scene;          // the scene file played instead of a numbered level
-    double step = 1.0 / 60.0;   // seconds per frame, above 0 and at most 0.1
+    double step = 1.0 / 60.0;   // seconds per frame, 0.001 to 0.1
     float areaWidth = 1080.0f;  // the pointer's logical area when it was recorded
     float areaHeight = 1920.0f;
     std::vector<ReplayEvent> events;

@@ -50,6 +50,9 @@ Vector2 LevelBot::ToLogical(Vector2 world) {
 void LevelBot::Follow(std::vector<Vector2> points) {
     points_ = std::move(points);
     straight_ = false;
+    next_ = 0;
+    sinceBest_ = 0;
+    best_ = 1e30f;
 }
 
 void LevelBot::Straight(Vector2 target) {

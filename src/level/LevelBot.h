@@ -27,7 +27,8 @@ class LevelBot {
     float tolerance = 0.08f;  // world units: a point counts as reached this close to the hand
     int patience = 90;        // frames without getting closer before the drag counts as stuck
 
-    // Steers the hand through `points` in order and lets go on the last one.
+    // Steers the hand through `points` in order and lets go on the last one; called during a drag, the same
+    // press goes on towards the new points.
     void Follow(std::vector<Platform::Vector2> points);
     // Moves the finger in a straight line from the hand to `target` and lets go there.
     void Straight(Platform::Vector2 target);

@@ -96,6 +96,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithOneLineNamingTheFault) {
         {replace(kGood, "level 7", "level -3"), "line 3: bad level '-3'"},
         {replace(kGood, "step 0.016666666666666666", "step 0"), "line 4: bad step '0'"},
         {replace(kGood, "step 0.016666666666666666", "step nan"), "line 4: bad step"},
+        {replace(kGood, "step 0.016666666666666666", "step 1e-300"), "line 4: bad step"},
         {replace(kGood, "area 1080 1920", "area 1080"), "line 5: bad area"},
         {replace(kGood, "1 drag 320 1688", "0 drag 320 1688"), "line 9: frames go backwards"},
         {replace(kGood, "1 drag 318.5", "1 tap 318.5"), "line 8: unknown event 'tap'"},

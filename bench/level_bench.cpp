@@ -1,0 +1,266 @@
+// The shipped levels as a player meets them, each beside a bare SDL2 baseline in the same run:
+//  - loading a level scene to its first playable frame (drawn) against the bare SDL2 program's whole
+//  start-up;
+//  - one frame during a drag (game update and drawing, software renderer, 540x960) against plain SDL copies
+//  of
+//    the same sprites;
+//  - headless play with fixed steps and no drawing, in game seconds per wall second, on a typical level and
+//    with a 60-segment rope.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "level/GameplayController.h"
+#include "level/HintController.h"
+#include "level/LevelBot.h"
+#include "level/LevelSession.h"
+#include "level/MapController.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/render/backend/RenderContext.h"
+#include "rope/MouseInput.h"
+#include "rope/Rope.h"
+
+extern char** environ;
+
+using namespace Assets::Larkspan::Script;
+using Clock = std::chrono::steady_clock;
+using Platform::Vector2;
+
+namespace {
+
+double Micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+struct Game {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    LevelSession session;
+
+    Game() {
+        SDL_Init(0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        SDL_RenderSetLogicalSize(renderer, 1080, 1920);
+        Platform::Backend::SetCurrentRenderer(renderer);
+        Platform::Log::SetLevel(Platform::Log::Level::Error);
+        Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
+        Platform::Settings::Load();
+        Platform::Prefs::Install(nullptr);
+        const std::string real = LONGARM_ASSETS_DIR "/scenes/MainScene.json";
+        std::string error;
+        if (!session.Open(std::filesystem::exists(real) ? real : LONGARM_CHECK_MAIN, error))
+            std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+    }
+    void Start(int map) {
+        std::string error;
+        if (!session.StartLevel(map, error)) std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+    }
+    void StartFile(const std::string& file) {
+        std::string error;
+        if (!session.StartScene(file, error)) std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+    }
+    void Draw() {
+        Platform::Renderer2D::Instance().DrawFrame();
+        SDL_RenderFlush(renderer);
+    }
+    static std::vector<Vector2> HintPath() {
+        MapController* map = GameplayController::instance->mapController.Get();
+        return map->objHint->GetComponent<HintController>()->PathPoints();
+    }
+    static int Segments() { return LevelBot::CurrentHand()->rope->Count(); }
+};
+
+Game& Shared() {
+    static Game game;
+    return game;
+}
+
+// The bare SDL2 program from exec to exit.
+double BareStartupMicros() {
+    const char* argv[] = {LONGARM_BARE_SDL, "--headless", nullptr};
+    auto t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, LONGARM_BARE_SDL, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return 0;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return Micros(t0, Clock::now());
+}
+
+// A level from its file to its first playable frame, drawn; `cold` drops every texture first so the sprites
+// are rasterised again, as on the first level of a run.
+void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
+    Game& g = Shared();
+    const bool cold = state.range(0) != 0;
+    const int maps[] = {5, 9, 12};
+    double ours = 0, bare = 0;
+    size_t k = 0;
+    for (auto _ : state) {
+        if (cold) Platform::Renderer2D::Instance().ReleaseTextures();
+        auto t0 = Clock::now();
+        g.Start(maps[k++ % 3]);
+        g.Draw();
+        auto t1 = Clock::now();
+        ours += Micros(t0, t1);
+        bare += BareStartupMicros();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["level_ms"] = ours / n / 1000.0;
+    state.counters["bare_startup_ms"] = bare / n / 1000.0;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+}
+
+// Level 5 with the arm wrapped round every shelf; the finger then swings the hand to and fro on the last leg,
+// so every frame moves the arm.
+struct DragScene {
+    LevelBot bot;
+    std::vector<Platform::Backend::DrawCall> calls;
+    long differentPixels = 0;
+
+    explicit DragScene(Game& g) {
+        g.Start(5);
+        std::vector<Vector2> path = Game::HintPath();
+        const Vector2 a = path[path.size() - 2], b = path.back();
+        path.pop_back();
+        for (int i = 0; i < 100000; ++i) path.push_back(i % 2 ? a + (b - a) * 0.3f : a + (b - a) * 0.65f);
+        bot.Follow(path);
+        for (int i = 0; i < 600 && bot.next() < path.size() - 99990; ++i) Frame(g);
+        for (int i = 0; i < 3; ++i) Frame(g);
+        Platform::Backend::RecordDrawCalls(&calls);
+        Frame(g);
+        Platform::Backend::RecordDrawCalls(nullptr);
+        const auto* px = static_cast<const Uint32*>(g.surface->pixels);
+        std::vector<Uint32> ours(px, px + g.surface->h * g.surface->pitch / 4);
+        Bare(g);
+        for (size_t i = 0; i < ours.size(); ++i)
+            if (ours[i] != px[i]) ++differentPixels;
+    }
+    void Frame(Game& g) {
+        bot.Step();
+        g.session.Frame();
+        g.Draw();
+    }
+    // The same copies through plain SDL calls, in output pixels as the world pass draws.
+    void Bare(Game& g) {
+        SDL_RenderSetLogicalSize(g.renderer, 0, 0);
+        SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(g.renderer);
+        for (const Platform::Backend::DrawCall& c : calls) {
+            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(c.texture, c.a);
+            const SDL_Rect* src = c.wholeTexture ? nullptr : &c.src;
+            if (c.rotated)
+                SDL_RenderCopyExF(g.renderer, c.texture, src, &c.dst, c.angle, nullptr, c.flip);
+            else
+                SDL_RenderCopyF(g.renderer, c.texture, src, &c.dst);
+        }
+        SDL_RenderFlush(g.renderer);
+        SDL_RenderSetLogicalSize(g.renderer, 1080, 1920);
+    }
+};
+
+void BM_DragFrameBesideBareSdl(benchmark::State& state) {
+    Game& g = Shared();
+    DragScene scene(g);
+    if (scene.differentPixels > 0) state.SkipWithError("the bare loop draws a different picture");
+    double ours = 0, bare = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        scene.Frame(g);
+        auto t1 = Clock::now();
+        scene.Bare(g);
+        auto t2 = Clock::now();
+        ours += Micros(t0, t1);
+        bare += Micros(t1, t2);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = ours / n;
+    state.counters["bare_us"] = bare / n;
+    state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    state.counters["sprites"] = static_cast<double>(scene.calls.size());
+    int rotated = 0;
+    for (const auto& c : scene.calls) rotated += c.rotated ? 1 : 0;
+    state.counters["rotated"] = rotated;
+    state.counters["segments"] = Game::Segments();
+}
+
+// Whole rounds of a typical level, headless: the hint drag to the win, no drawing.
+void BM_HeadlessRound(benchmark::State& state) {
+    Game& g = Shared();
+    const int map = static_cast<int>(state.range(0));
+    double wall = 0, game = 0;
+    for (auto _ : state) {
+        g.Start(map);
+        LevelBot bot;
+        bot.Follow(Game::HintPath());
+        const long long before = g.session.frames;
+        auto t0 = Clock::now();
+        const std::string result = g.session.Play(bot);
+        wall += Micros(t0, Clock::now()) / 1e6;
+        game += static_cast<double>(g.session.frames - before) * g.session.step;
+        if (result != "win") state.SkipWithError("the hint path did not win");
+    }
+    state.counters["game_s_per_wall_s"] = wall > 0 ? game / wall : 0;
+}
+
+// The arm wound round a pillar until it has 60 segments, then the hand keeps circling: headless frames.
+void BM_HeadlessSixtySegments(benchmark::State& state) {
+    Game& g = Shared();
+    g.StartFile(LONGARM_BENCH_DIR "/levels/SceneMap Spiral.json");
+    const Vector2 centre{0.0f, 0.25f};  // the pillar, with the level root lowered by 0.25
+    std::vector<Vector2> path = {LevelBot::CurrentHand()->Position(), {1.7f, -1.4f}};
+    for (int i = 0; i < 4000; ++i) {
+        const float a = -0.9f + 0.35f * static_cast<float>(i);
+        path.push_back(centre + Vector2{std::cos(a), std::sin(a)} * 1.6f);
+    }
+    LevelBot bot;
+    bot.tolerance = 0.2f;
+    bot.Follow(path);
+    for (int i = 0; i < 20000 && Game::Segments() < 60 && bot.status() == LevelBot::Status::running; ++i) {
+        bot.Step();
+        g.session.Frame();
+    }
+    if (Game::Segments() < 60) state.SkipWithError("the arm did not reach 60 segments");
+    // From here the hand swings to and fro on a short arc, so the arm keeps its length and bends.
+    const Vector2 at = LevelBot::CurrentHand()->Position() - centre;
+    const float a0 = std::atan2(at.y, at.x);
+    std::vector<Vector2> swing;
+    for (int i = 0; i < 100000; ++i) {
+        const float a = a0 + (i % 2 ? -0.3f : 0.0f);
+        swing.push_back(centre + Vector2{std::cos(a), std::sin(a)} * 1.6f);
+    }
+    bot.Follow(swing);
+    const int from = Game::Segments();
+    double wall = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        bot.Step();
+        g.session.Frame();
+        wall += Micros(t0, Clock::now()) / 1e6;
+        ++frames;
+    }
+    state.counters["segments_from"] = from;
+    state.counters["segments_to"] = Game::Segments();
+    state.counters["game_s_per_wall_s"] = wall > 0 ? static_cast<double>(frames) * g.session.step / wall : 0;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelLoadBesideBareStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DragFrameBesideBareSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessRound)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessSixtySegments)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK_MAIN();
