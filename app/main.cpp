@@ -10,6 +10,7 @@
 #include "DataDir.h"
 #include "GameLoop.h"
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
     // A folder that passed the checks above but still cannot hold the database gets one log line
     // from the store and an in-memory stand-in: the game still runs.
     Platform::Prefs::OpenDataDir(dataDir);
+    // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over them.
+    Platform::Settings::Load(dataDir);
     // The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
     Platform::Analytics::OpenDataDir(dataDir);
     Platform::Attribution::OpenDataDir(dataDir);
