@@ -8,12 +8,12 @@ bash "$root/scripts/install-deps.sh"
 
 echo "== release build and tests"
 bash "$root/scripts/build.sh" release
-(cd "$root/build/release" && ctest --output-on-failure -j "$jobs")
+(cd "$root/build/release" && ctest --output-on-failure --timeout 300 -j "$jobs")
 
 echo "== sanitizer build and tests"
 bash "$root/scripts/build.sh" sanitize
 (cd "$root/build/sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --output-on-failure -j "$jobs")
+  ctest --output-on-failure --timeout 300 -j "$jobs")
 
 if [ -x "$root/fuzz/run.sh" ]; then
   echo "== fuzz corpus replay"
