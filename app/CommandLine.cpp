@@ -44,6 +44,9 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
     app.add_option("--replay", parsed.replay, "Play back the input recorded in FILE (not available yet)")
         ->type_name("FILE");
 
+    app.add_flag("--skip-loading", parsed.skipLoading,
+                 "Close the start-up loading screen at once instead of after its 10-second fill");
+
     std::vector<std::string> rest;
     for (size_t i = args.size(); i > 1; --i) rest.push_back(args[i - 1]);  // CLI11 takes them reversed
     try {

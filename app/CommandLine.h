@@ -18,6 +18,7 @@ struct Options {
     std::string lang;          // interface language code for this run (en, vi, pt, es, fr, de, it, ko)
     std::string record;        // file to record the input to (not wired yet)
     std::string replay;        // recorded input to play back (not wired yet)
+    bool skipLoading = false;  // the start-up loading screen closes at once (benches, tests)
 };
 
 // Parses argv (argv[0] is the program). Returns std::nullopt when the game should run, otherwise the

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ int main(int argc, char** argv) {
         else
             Platform::Log::Warn("--lang " + options.lang + ": no translation table for " + language);
     }
+
+    // Through the environment, so that it outlasts every later read of the settings files.
+    if (options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
 
     App::GameLoop loop(options);
     int code = 1;

@@ -3,12 +3,14 @@
 #include "audio/SoundMusicController.h"
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/gui/ActionRegistry.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelHome.h"
 
 namespace Assets::Larkspan::Script {
 
 LONGARM_COMPONENT(PanelComingSoon)
+LONGARM_ACTION(PanelComingSoon, ButtonBack)
 
 void PanelComingSoon::Awake() {
     if (!instance) instance = this;

@@ -1,7 +1,6 @@
 #include "ui/PanelController.h"
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Log.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelLevel.h"
@@ -29,16 +28,6 @@ void PanelController::Start() {
     if (PanelLevel::instance) PanelLevel::instance->Hide(false);
     if (PanelNetwork::instance) PanelNetwork::instance->Hide(false);
     if (PanelComingSoon::instance) PanelComingSoon::instance->Hide(false);
-}
-
-void PanelController::CheckPush() {
-    // Step 2 of the rule: without a game to promote nothing happens.
-}
-
-void PanelController::CheckRate() {
-    static bool noted = false;
-    if (!noted) Platform::Log::Info("PanelController.CheckRate: the rating prompt is not built yet");
-    noted = true;
 }
 
 }  // namespace Assets::Larkspan::Script

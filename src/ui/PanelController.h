@@ -12,9 +12,9 @@ class PanelController : public Platform::Component {
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    // The cross-promotion prompt opens only for a promoted game; there is no promotion service yet.
+    // Counts a turn of the cross-promotion prompt and opens it when due (in PanelControllerPrompts.cpp).
     void CheckPush();
-    // The rating prompt's counters need the remote values, which are not built yet.
+    // Counts a turn of the rating prompt and opens it when due, until five stars are given.
     void CheckRate();
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The pop-up that blocks play while the internet is unreachable.
+// The pop-up that blocks play while the internet is unreachable; it closes itself once the connection is back.
 
+#include "platform/core/Routine.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -8,18 +9,28 @@ namespace Assets::Larkspan::Script {
 class PanelNetwork : public PanelBase {
   public:
     static inline PanelNetwork* instance = nullptr;
+    static constexpr float kRetrySeconds = 3.0f;  // game seconds the waiting indicator shows on a retry
 
     Platform::Ref<Platform::GameObject> panelLoad;  // waiting indicator of a retry
 
     void Awake() override;
+    void Start() override;
+    // While open, polls the last reachability result (never waits for it) and closes once it is reachable.
+    void Update() override;
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override {
         PanelBase::Fields(f);
         f("panelLoad", panelLoad);
     }
-    // True when the internet is reachable: the pop-up closes and a shown HUD resumes play. Otherwise the
-    // pop-up opens and a shown HUD pauses the round. There is no reachability probe yet: always reachable.
+
+    // Unreachable: the pop-up opens and a shown HUD pauses the round; false. Reachable: the pop-up closes,
+    // a shown HUD resumes play, an open loading screen finishes; true.
     bool CheckNetwork();
+    // Retry: the waiting indicator for 3 seconds, then CheckNetwork.
+    void ButtonClose();
+
+  private:
+    Platform::RoutineHandle retry_;
 };
 
 }  // namespace Assets::Larkspan::Script

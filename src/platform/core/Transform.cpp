@@ -154,6 +154,13 @@ Transform* Transform::Find(const std::string& path) const {
     return const_cast<Transform*>(at);
 }
 
+void Transform::SetAsLastSibling() {
+    if (!parent_ || parent_->children_.back() == this) return;
+    parent_->DetachChild(this);
+    parent_->children_.push_back(this);
+    ++changeStamp_;
+}
+
 int Transform::GetSiblingIndex() const {
     if (!parent_) {
         if (!owner_.scene_) return 0;

@@ -59,6 +59,8 @@ class Transform {
     // Child by name, or a path of names separated by '/'; nullptr when absent.
     Transform* Find(const std::string& path) const;
     int GetSiblingIndex() const;
+    // Moves this transform to the end of its parent's children (drawn last, laid out last); roots stay.
+    void SetAsLastSibling();
     Transform* root();
 
     // Grows with every change of any transform (local values or parent); caches such as the physics

@@ -1,0 +1,53 @@
+// The panel controller's rules for when the rating and the cross-promotion prompts open.
+#include <string>
+
+#include "platform/core/Log.h"
+#include "progress/ActionHelper.h"
+#include "progress/VariableController.h"
+#include "promo/CC_PushMoreGames.h"
+#include "ui/PanelController.h"
+#include "ui/PanelPush.h"
+#include "ui/PanelRate.h"
+#include "ui/RemoteValues.h"
+
+namespace Assets::Larkspan::Script {
+
+using VC = VariableController;
+
+void PanelController::CheckRate() {
+    if (VC::IsRate()) return;  // rated with five stars: never again
+    const RemoteValues remote = RemoteValues::Current();
+    if (VC::IsShowRateFirst()) {
+        VC::SetCountMatchShowRate(VC::CountMatchShowRate() + 1);
+        if (VC::CountMatchShowRate() < remote.Rate_indexShow) return;
+    } else {
+        Platform::Log::Info("levelCurrent::" + std::to_string(VC::CurrentMapId()) +
+                            "/levelShowRate::" + std::to_string(remote.Rate_levelStartShow));
+        if (VC::CurrentMapId() < remote.Rate_levelStartShow) return;
+        VC::SetIsShowRateFirst(true);
+    }
+    VC::SetCountMatchShowRate(0);
+    if (PanelRate::instance) PanelRate::instance->Show(true);
+}
+
+void PanelController::CheckPush() {
+    const RemoteValues remote = RemoteValues::Current();
+    const int indexShow = ActionHelper::IsIOS ? remote.IOS_Push_indexShow : remote.Push_indexShow;
+    const int levelStartShow = ActionHelper::IsIOS ? remote.IOS_Push_levelStartShow : remote.Push_levelStartShow;
+    // The rating prompt takes this turn: the push that would be due now waits, uncounted.
+    if (PanelRate::instance && PanelRate::instance->IsVisible() && indexShow == VC::CountMatchShowPush() + 1)
+        return;
+    const CC_PushMoreGames* service = CC_PushMoreGames::current;
+    if (!service || service->CheckDownloadedGame()) return;
+    if (VC::IsShowPushFirst()) {
+        VC::SetCountMatchShowPush(VC::CountMatchShowPush() + 1);
+        if (VC::CountMatchShowPush() < indexShow) return;
+    } else {
+        if (VC::CurrentMapId() < levelStartShow) return;
+        VC::SetIsShowPushFirst(true);
+    }
+    VC::SetCountMatchShowPush(0);
+    if (PanelPush::instance) PanelPush::instance->Show(true);
+}
+
+}  // namespace Assets::Larkspan::Script
