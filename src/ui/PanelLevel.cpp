@@ -52,9 +52,6 @@ void PanelLevel::Fields(Platform::FieldVisitor& f) {
     f("contentRect", contentRect);
     f("column", column);
     f("row", row);
-    f("cellSizeY", cellSizeY);
-    f("spacingY", spacingY);
-    f("paddingTop", paddingTop);
 }
 
 void PanelLevel::Awake() {
@@ -118,6 +115,13 @@ void PanelLevel::ConfigBtnLevel() {
     if (built_) return;
     built_ = true;
     SetValueGrid();
+    if (Platform::RectTransform* content = contentRect.Get())
+        grid = content->gameObject().GetComponent<Platform::GridLayoutGroup>();
+    if (Platform::GridLayoutGroup* layout = grid.Get()) {
+        cellSizeY = layout->cellSize.y;
+        spacingY = layout->spacing.y;
+        paddingTop = layout->padding.top;
+    }
     page = std::max(column, 1) * std::max(row, 1);
     listImgBtnClassic.clear();
 

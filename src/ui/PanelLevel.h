@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/gui/Button.h"
+#include "platform/gui/GridLayoutGroup.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
 #include "ui/PanelBase.h"
@@ -31,7 +32,8 @@ class PanelLevel : public PanelBase {
 
     // Built by ConfigBtnLevel.
     std::vector<Platform::Ref<Platform::Image>> listImgBtnClassic;  // each level button's face, in order
-    float cellSizeY = 0.0f, spacingY = 0.0f, paddingTop = 0.0f;   // the grid's cell height, gap, top padding
+    Platform::Ref<Platform::GridLayoutGroup> grid;                  // the layout of contentRect
+    float cellSizeY = 0.0f, spacingY = 0.0f, paddingTop = 0.0f;   // read from grid: cell height, gap, padding
     int page = 15;                                                  // buttons per page, column x row
 
     void Awake() override;
