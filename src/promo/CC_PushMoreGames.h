@@ -14,11 +14,11 @@ class CC_PushMoreGames : public Platform::Component {
   public:
     static inline CC_PushMoreGames* current = nullptr;  // the one live service; a second one removes itself
 
-    std::string linkPush;                          // store link of the pushed game
-    std::string packagePush;                       // its package identifier; empty: nothing to push
-    std::string nameGame;                          // its display name
-    bool isPush = false;                           // the remote configuration switched the push on
-    std::string linkIconPush;                      // address of its icon
+    std::string linkPush;                         // store link of the pushed game
+    std::string packagePush;                      // its package identifier; empty: nothing to push
+    std::string nameGame;                         // its display name
+    bool isPush = false;                          // the remote configuration switched the push on
+    std::string linkIconPush;                     // address of its icon
     std::string keySaveGame = "pushDownloaded_";  // preference key prefix of a followed push
 
     void Awake() override;

@@ -14,7 +14,7 @@ namespace Assets::Larkspan::Script {
 
 class ButtonLevel : public Platform::Component {
   public:
-    std::string sprLock, sprUnlock, sprPlaying;  // faces (sprite paths)
+    std::string sprLock, sprUnlock, sprPlaying;   // faces (sprite paths)
     Platform::Ref<Platform::Image> imgBg;         // the button's image
     Platform::Ref<Platform::Image> imgMarkOffer;  // the offer mark
     Platform::Ref<Platform::Text> txtLevelID;     // the level number
@@ -35,7 +35,8 @@ class ButtonLevel : public Platform::Component {
     void ConfigUnlock();
     // The face of the level being played, number hidden.
     void ConfigPlaying();
-    // The offer mark on or off; when on it shows the hand sprite of skin `skinID` (nothing for an unknown id).
+    // The offer mark on or off; when on it shows the hand sprite of skin `skinID` (nothing for an unknown
+    // id).
     void TurnImgMarkOffer(bool imgMarkOn, int skinID);
 
   private:

@@ -33,7 +33,8 @@ void PanelController::CheckRate() {
 void PanelController::CheckPush() {
     const RemoteValues remote = RemoteValues::Current();
     const int indexShow = ActionHelper::IsIOS ? remote.IOS_Push_indexShow : remote.Push_indexShow;
-    const int levelStartShow = ActionHelper::IsIOS ? remote.IOS_Push_levelStartShow : remote.Push_levelStartShow;
+    const int levelStartShow =
+        ActionHelper::IsIOS ? remote.IOS_Push_levelStartShow : remote.Push_levelStartShow;
     // The rating prompt takes this turn: the push that would be due now waits, uncounted.
     if (PanelRate::instance && PanelRate::instance->IsVisible() && indexShow == VC::CountMatchShowPush() + 1)
         return;

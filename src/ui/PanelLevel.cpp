@@ -108,7 +108,8 @@ float PanelLevel::ContentOffset(int levelCount, int current, int column, int row
 }
 
 void PanelLevel::SetValueGrid() {
-    if (FixResolutionCanvas::instance) row = RowsForTemplate(FixResolutionCanvas::instance->resoSelected, row);
+    if (FixResolutionCanvas::instance)
+        row = RowsForTemplate(FixResolutionCanvas::instance->resoSelected, row);
 }
 
 void PanelLevel::ConfigBtnLevel() {
@@ -140,7 +141,8 @@ void PanelLevel::ConfigBtnLevel() {
         copy->SetName("Level " + std::to_string(i + 1));
         copy->SetActive(true);
         if (Platform::Transform* label = copy->transform().GetChild(0))
-            if (auto* text = label->gameObject().GetComponent<Platform::Text>()) text->text = std::to_string(i + 1);
+            if (auto* text = label->gameObject().GetComponent<Platform::Text>())
+                text->text = std::to_string(i + 1);
         listImgBtnClassic.emplace_back(copy->GetComponent<Platform::Image>());
         if (auto* button = copy->GetComponent<Platform::Button>()) {
             Platform::Ref<Platform::GameObject> pressed(copy);
@@ -180,7 +182,8 @@ void PanelLevel::Show(bool playSoundClick) {
             face->sprite = highest >= i ? winSpr : lockSpr;
     const int current = VC::CurrentMapId();
     if (current >= 0 && current < levels && current < buttons)
-        if (Platform::Image* face = listImgBtnClassic[static_cast<size_t>(current)].Get()) face->sprite = currentSpr;
+        if (Platform::Image* face = listImgBtnClassic[static_cast<size_t>(current)].Get())
+            face->sprite = currentSpr;
 
     if (Platform::Image* lock = imgLock.Get()) lock->gameObject().SetActive(!VC::UnlockChallengeMode());
     PanelBase::Show(playSoundClick);

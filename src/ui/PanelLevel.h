@@ -21,20 +21,20 @@ class PanelLevel : public PanelBase {
 
     // Authored in the scene.
     Platform::Ref<Platform::GameObject> scrollViewClassic, scrollViewChallenge;  // exactly one is active
-    std::string winSpr, lockSpr, currentSpr;     // button faces: reached, locked, current (sprite paths)
-    Platform::Ref<Platform::Image> imgLock;      // lock mark on the challenge tab
+    std::string winSpr, lockSpr, currentSpr;  // button faces: reached, locked, current (sprite paths)
+    Platform::Ref<Platform::Image> imgLock;   // lock mark on the challenge tab
     Platform::Ref<Platform::GameObject> popupNoticeChallenge;
     Platform::Ref<Platform::Button> prefBtnLevel;  // the grid's first child; its first child holds the number
-    Platform::Ref<Platform::Button> btnComingSoon;  // moved to the grid's last cell
+    Platform::Ref<Platform::Button> btnComingSoon;       // moved to the grid's last cell
     Platform::Ref<Platform::RectTransform> contentRect;  // the grid's content
-    int column = 3;  // buttons per row, at least 1
-    int row = 5;     // rows per page (one screen), at least 1; the screen template may change it
+    int column = 3;                                      // buttons per row, at least 1
+    int row = 5;  // rows per page (one screen), at least 1; the screen template may change it
 
     // Built by ConfigBtnLevel.
     std::vector<Platform::Ref<Platform::Image>> listImgBtnClassic;  // each level button's face, in order
     Platform::Ref<Platform::GridLayoutGroup> grid;                  // the layout of contentRect
-    float cellSizeY = 0.0f, spacingY = 0.0f, paddingTop = 0.0f;   // read from grid: cell height, gap, padding
-    int page = 15;                                                  // buttons per page, column x row
+    float cellSizeY = 0.0f, spacingY = 0.0f, paddingTop = 0.0f;  // read from grid: cell height, gap, padding
+    int page = 15;                                               // buttons per page, column x row
 
     void Awake() override;
     void Start() override;

@@ -44,7 +44,8 @@ void PanelLoading::Show(bool playSoundClick) {
                                 [self](float v) {
                                     if (!self) return;
                                     self->progress_ = v;
-                                    if (Platform::Image* bar = self->sprHandLoading.Get()) bar->fillAmount = v;
+                                    if (Platform::Image* bar = self->sprHandLoading.Get())
+                                        bar->fillAmount = v;
                                 },
                                 1.0f, kFillSeconds, this)
                 .OnUpdate([self] {

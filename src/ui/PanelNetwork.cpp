@@ -34,8 +34,11 @@ void PanelNetwork::OnDestroy() {
 }
 
 void PanelNetwork::Update() {
-    if (instance != this || !IsVisible() || retry_) return;
-    if (Platform::Reachability::IsReachable()) CheckNetwork();
+    if (instance != this) return;
+    // Asking every frame keeps the last result fresh for the next check (a new probe once it is older than
+    // the "reachabilityMaxAgeSeconds" setting); the answer never waits for the probe.
+    const bool reachable = Platform::Reachability::IsReachable();
+    if (reachable && IsVisible() && !retry_) CheckNetwork();
 }
 
 bool PanelNetwork::CheckNetwork() {
@@ -47,7 +50,8 @@ bool PanelNetwork::CheckNetwork() {
     }
     Hide(false);
     if (gc && HudVisible()) gc->gameState = GameState::play;
-    if (PanelLoading::instance && PanelLoading::instance->IsVisible()) PanelLoading::instance->ConfigListMap();
+    if (PanelLoading::instance && PanelLoading::instance->IsVisible())
+        PanelLoading::instance->ConfigListMap();
     return true;
 }
 

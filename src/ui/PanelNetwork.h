@@ -1,5 +1,6 @@
 #pragma once
-// The pop-up that blocks play while the internet is unreachable; it closes itself once the connection is back.
+// The pop-up that blocks play while the internet is unreachable; it closes itself once the connection is
+// back.
 
 #include "platform/core/Routine.h"
 #include "ui/PanelBase.h"
@@ -15,7 +16,7 @@ class PanelNetwork : public PanelBase {
 
     void Awake() override;
     void Start() override;
-    // While open, polls the last reachability result (never waits for it) and closes once it is reachable.
+    // Polls the last reachability result (never waits for a probe); while open, closes once it is reachable.
     void Update() override;
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override {

@@ -2,13 +2,13 @@
 
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/gui/ActionRegistry.h"
-#include "progress/ActionHelper.h"
-#include "progress/VariableController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/device/DeviceInfo.h"
 #include "platform/device/ExternalUrl.h"
+#include "platform/gui/ActionRegistry.h"
+#include "progress/ActionHelper.h"
+#include "progress/VariableController.h"
 
 namespace Assets::Larkspan::Script {
 

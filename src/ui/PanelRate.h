@@ -21,7 +21,7 @@ class PanelRate : public PanelBase {
 
     // Authored in the scene.
     std::vector<Platform::Ref<Platform::Button>> listBtnStar;  // left to right; star i presses as index i
-    std::string goldStar, noStar;                               // lit and unlit star (sprite paths)
+    std::string goldStar, noStar;                              // lit and unlit star (sprite paths)
     Platform::Ref<Platform::GameObject> popupThankRate, hand, lightGroup;
 
     std::vector<Platform::Ref<Platform::Image>> listSprStar;  // the first five stars' images, from Awake

@@ -43,7 +43,8 @@ TEST_F(LevelSelect, TheGridIsBuiltOnceFromTheLevelListWithComingSoonLast) {
     for (int i = 0; i < 5; ++i) {
         Platform::GameObject& button = grid.GetChild(i + 1)->gameObject();
         EXPECT_TRUE(button.activeSelf());
-        EXPECT_EQ(button.GetComponent<Platform::Image>(), Grid().listImgBtnClassic[static_cast<size_t>(i)].Get());
+        EXPECT_EQ(button.GetComponent<Platform::Image>(),
+                  Grid().listImgBtnClassic[static_cast<size_t>(i)].Get());
         EXPECT_EQ(button.transform().GetChild(0)->gameObject().GetComponent<Platform::Text>()->text,
                   std::to_string(i + 1));
     }
@@ -64,13 +65,15 @@ TEST_F(LevelSelect, RowsPerPageFollowTheScreenShape) {
         int width, height;
         const char* name;
         int rows;
-    } cases[] = {{1080, 1920, "Screen 9/16", 5}, {1080, 2340, "Screen 9/19.5", 6}, {1536, 2048, "Screen 3/4", 5},
-                 {1080, 2520, "Screen 9/21", 6}, {1600, 2000, "Screen 1600/2000", 5}};
+    } cases[] = {{1080, 1920, "Screen 9/16", 5},
+                 {1080, 2340, "Screen 9/19.5", 6},
+                 {1536, 2048, "Screen 3/4", 5},
+                 {1080, 2520, "Screen 9/21", 6},
+                 {1600, 2000, "Screen 1600/2000", 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        booted = false;
         screenWidth = c.width;
         screenHeight = c.height;
         ASSERT_NO_FATAL_FAILURE(Boot());

@@ -101,6 +101,7 @@ std::string MainScene(int levels) {
 }  // namespace
 
 void ScreensWorld::SetUp() {
+    booted = false;
     Platform::Engine::Instance().Reset();
     Platform::SceneManager::Reset();
     Platform::Tween::KillAll();
@@ -120,7 +121,8 @@ void ScreensWorld::SetUp() {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directory_symlink(std::filesystem::path(LONGARM_ASSETS_DIR) / "prefabs", root / "prefabs");
+    std::filesystem::create_directory_symlink(std::filesystem::path(LONGARM_ASSETS_DIR) / "prefabs",
+                                              root / "prefabs");
     Platform::Assets::SetRoot(root.string() + "/");
 }
 
