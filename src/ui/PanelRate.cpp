@@ -2,13 +2,10 @@
 
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/Log.h"
-#include "platform/core/Settings.h"
-#include "platform/device/DeviceInfo.h"
-#include "platform/device/ExternalUrl.h"
 #include "platform/gui/ActionRegistry.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
+#include "services/CC_Interface.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -23,15 +20,6 @@ void SetActive(const Platform::Ref<Platform::GameObject>& object, bool on) {
 }
 void SetState(GameState state) {
     if (GameplayController::instance) GameplayController::instance->gameState = state;
-}
-// The game's store page for a rating: the store host is a setting, the id the application's identifier.
-void RateInApp() {
-    const std::string host = Platform::Settings::GetString("storeHost", "");
-    if (host.empty()) {
-        Platform::Log::Warn("PanelRate: no storeHost setting; the store page is not opened");
-        return;
-    }
-    Platform::ExternalUrl::Open(host + "/store/apps/details?id=" + Platform::DeviceInfo::ApplicationId());
 }
 }  // namespace
 
@@ -91,7 +79,7 @@ void PanelRate::CheckAmountStarRate(int amount) {
     if (amount == kStars - 1) {
         VC::SetIsRate(true);
         SetStar(amount, goldStar);
-        RateInApp();
+        if (CC_Interface::current) CC_Interface::current->RateInApp();  // the store page
     }
     StopRoutine(thank_);
     StopRoutine(hidePopup);

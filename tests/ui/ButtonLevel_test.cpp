@@ -41,17 +41,21 @@ TEST_F(ButtonLevelTest, ShowsTheOneBasedNumberAndAFacePerState) {
     EXPECT_EQ(button->txtLevelID->text, "1");
     button->Config(46);
     EXPECT_EQ(button->txtLevelID->text, "47");
-    const struct {
-        void (ButtonLevel::*configure)();
+    enum class State { Lock, Unlock, Playing };
+    struct Case {
+        State state;
         const char* face;
         bool number;
-    } cases[] = {{&ButtonLevel::ConfigPlaying, "current.svg", false},
-                 {&ButtonLevel::ConfigLock, "lock.svg", true},
-                 {&ButtonLevel::ConfigPlaying, "current.svg", false},
-                 {&ButtonLevel::ConfigUnlock, "open.svg", true}};
-    for (const auto& c : cases) {
+    };
+    const Case cases[] = {{State::Playing, "current.svg", false},
+                          {State::Lock, "lock.svg", true},
+                          {State::Playing, "current.svg", false},
+                          {State::Unlock, "open.svg", true}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.face);
-        (button->*c.configure)();
+        if (c.state == State::Lock) button->ConfigLock();
+        if (c.state == State::Unlock) button->ConfigUnlock();
+        if (c.state == State::Playing) button->ConfigPlaying();
         EXPECT_EQ(button->imgBg->sprite, c.face);
         EXPECT_EQ(NumberShown(), c.number);
     }

@@ -124,7 +124,7 @@ TEST_F(Prompts, OpeningPausesWithFourStarsLitAndAPressThanksThenClosesAfterFourS
 }
 
 TEST_F(Prompts, FiveStarsStoreTheRatingOpenTheStorePageAndStopThePrompt) {
-    Platform::Settings::Set("storeHost", "https://store.example");
+    Platform::Settings::Set("storeHost", "store.example");
     Platform::Settings::Set("applicationId", "org.test.game");
     ASSERT_NO_FATAL_FAILURE(Boot());
     Rate().Show(true);

@@ -65,6 +65,7 @@ std::string MainScene(int levels) {
            list + R"(], "speedReturn": 10}}]},
   {"name": "Panels", "components": [{"type": "PanelController"}]},
   {"name": "Promo", "components": [{"type": "CC_PushMoreGames"}]},
+  {"name": "Services", "components": [{"type": "CC_Interface"}]},
   {"name": "Canvas", "components": [
      {"type": "Canvas"},
      {"type": "CanvasScaler", "fields": {"referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}},
