@@ -77,9 +77,11 @@ RopeCast::Path Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, 
         v = std::min(v + r, lOld);
         w = std::min(w + r, lNew);
     }
+    RopeCast::Path swept;
+    if (path.size() > 2) swept = path;  // with two points no pass removes anything
     RopeCast::CollapseSpace(path, r);
     RopeCast::CollapseAlignment(path);
-    RopeCast::CollapseRope(path);
+    RopeCast::CollapseRope(path, swept, mask);
     return path;
 }
 
@@ -200,26 +202,145 @@ void RopeCast::CollapseAlignment(Path& points) {
     }
 }
 
-void RopeCast::CollapseRope(Path& points) {
-    if (points.size() < 3) return;
-    for (size_t i = 0; i + 2 < points.size(); ++i) {
-        const Vector2 a = points[i].point;
-        // Seen from the first point, the path's final point is never taken as B.
-        size_t last = (i == 0) ? points.size() - 2 : points.size() - 1;
-        for (size_t j = i + 2; j <= last; ++j) {
-            const Line line = LineThrough(a, points[j].point);  // CheckIntersecting(a, points[j], ...)
-            for (size_t k = i + 1; k < j;) {
-                const RopeCastResult& c = points[k];
-                if (Separates(line, c.point, c.taget, true)) {
-                    ++k;
-                } else {
-                    points.erase(points.begin() + static_cast<std::ptrdiff_t>(k));
-                    --j;
-                    --last;
+namespace {
+
+// The unneeded-bend pass as written. `mend` hears of every removal, and once the pass has settled the
+// segment from points[i] to points[i + 1] (no later step removes either end) it may put points back
+// between them; the pass then goes on from points[i + 1].
+template <class Mend>
+void ThinUnneededBends(RopeCast::Path& points, Mend& mend) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        if (i + 2 < points.size()) {
+            const Vector2 a = points[i].point;
+            // Seen from the first point, the path's final point is never taken as B.
+            size_t last = (i == 0) ? points.size() - 2 : points.size() - 1;
+            for (size_t j = i + 2; j <= last; ++j) {
+                const Line line = LineThrough(a, points[j].point);  // CheckIntersecting(a, points[j], ...)
+                for (size_t k = i + 1; k < j;) {
+                    const RopeCastResult& c = points[k];
+                    if (Separates(line, c.point, c.taget, true)) {
+                        ++k;
+                    } else {
+                        points.erase(points.begin() + static_cast<std::ptrdiff_t>(k));
+                        mend.Erased(k);
+                        --j;
+                        --last;
+                    }
                 }
             }
         }
+        mend.Settled(points, i);
     }
+}
+
+struct NoMend {
+    void Erased(size_t) {}
+    void Settled(RopeCast::Path&, size_t) {}
+};
+
+// Departure from the written thinning. The written pass keeps a bend only while the line from its predecessor
+// to a later point separates it from where its cast was heading. When that line runs along the targets
+// themselves (the sweep's last hit only grazed a corner, so it lies on its own target, on the new straight
+// rope), the test reads rounding noise and can drop the bend that holds a corner; the spacing pass can
+// likewise keep the wrong one of two close bends; the rope then runs through the barrier. So each segment
+// left in place of removed sweep points gets one ray: only when it runs through a barrier are removed points
+// put back (the farthest from it first), and the written pass goes on from there. Otherwise nothing changes.
+class HeldBendMend {
+  public:
+    HeldBendMend(const RopeCast::Path& swept, const RopeCast::Path& points, int mask)
+        : swept_(swept), mask_(mask) {
+        // The passes only remove, so `points` is a subsequence of `swept`: find where each point came from.
+        origin_.reserve(points.size());
+        for (size_t i = 0; i < swept.size() && origin_.size() < points.size(); ++i)
+            if (Same(swept[i], points[origin_.size()])) origin_.push_back(i);
+        usable_ = points.size() >= 2 && origin_.size() == points.size();
+    }
+
+    void Erased(size_t k) {
+        if (usable_) origin_.erase(origin_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+
+    void Settled(RopeCast::Path& points, size_t i) {
+        if (!usable_ || origin_[i + 1] == origin_[i] + 1) return;  // nothing was removed here
+        const Vector2 a = points[i].point;
+        if (!Crossed(a, points[i + 1].point)) return;
+        const size_t from = origin_[i];
+        size_t to = origin_[i + 1];
+        size_t added = 0;
+        while (to > from + 1) {
+            const size_t m = Farthest(from, to);
+            points.insert(points.begin() + static_cast<std::ptrdiff_t>(i + 1), swept_[m]);
+            origin_.insert(origin_.begin() + static_cast<std::ptrdiff_t>(i + 1), m);
+            ++added;
+            if (!Crossed(a, swept_[m].point)) return;
+            to = m;
+        }
+        // Even the sweep's own neighbouring points are blocked: not the thinning's doing; keep its result.
+        const auto first = static_cast<std::ptrdiff_t>(i + 1),
+                   end = first + static_cast<std::ptrdiff_t>(added);
+        points.erase(points.begin() + first, points.begin() + end);
+        origin_.erase(origin_.begin() + first, origin_.begin() + end);
+    }
+
+  private:
+    static bool Same(const RopeCastResult& a, const RopeCastResult& b) {
+        return a.point == b.point && a.taget == b.taget && a.isHit == b.isHit;
+    }
+
+    bool Stopped(Vector2 a, Vector2 d, float length) const {
+        return static_cast<bool>(Platform::Physics2D::Raycast(a, d, length, mask_));
+    }
+
+    // Whether segment a-b runs through a barrier deeper than the casts' tolerance: a ray along it and the
+    // rays beside it at kGraze on either side are all stopped (a shallow graze clears on its free side).
+    // False when a starts inside a barrier: no bend put back could clear that.
+    bool Crossed(Vector2 a, Vector2 b) const {
+        if (RopeCastResult::Coincide(a, b)) return false;
+        const Vector2 d = b - a;
+        const float length = d.Magnitude();
+        Platform::RaycastHit2D hit = Platform::Physics2D::Raycast(a, d, length, mask_);
+        if (!hit || hit.fraction == 0.0f) return false;
+        const Vector2 side = Vector2{-d.y, d.x} * (kGraze / length);
+        return Stopped(a + side, d, length) && Stopped(a - side, d, length);
+    }
+
+    // How far a segment may reach into a barrier without counting as crossing it: bend points come from
+    // circle casts that stop within 0.0025 units of a surface, up to 0.02 at grazing angles.
+    static constexpr float kGraze = 0.02f;
+
+    // The sweep point strictly between indices from and to that lies farthest from the line through them.
+    size_t Farthest(size_t from, size_t to) const {
+        const Vector2 a = swept_[from].point, d = swept_[to].point - a;
+        size_t best = from + 1;
+        float bestOff = -1.0f;
+        for (size_t m = from + 1; m < to; ++m) {
+            const Vector2 e = swept_[m].point - a;
+            const float off = std::fabs(d.x * e.y - d.y * e.x);  // distance from the line times its length
+            if (off > bestOff) {
+                bestOff = off;
+                best = m;
+            }
+        }
+        return best;
+    }
+
+    const RopeCast::Path& swept_;
+    int mask_;
+    std::vector<size_t> origin_;  // index in swept_ of each point
+    bool usable_ = false;
+};
+
+}  // namespace
+
+void RopeCast::CollapseRope(Path& points) {
+    NoMend none;
+    ThinUnneededBends(points, none);
+}
+
+void RopeCast::CollapseRope(Path& points, const Path& swept, int layerMask) {
+    if (swept.empty()) return CollapseRope(points);
+    HeldBendMend mend(swept, points, layerMask);
+    ThinUnneededBends(points, mend);
 }
 
 bool RopeCast::CheckAlignment(Vector2 a, Vector2 b, Vector2 c) {

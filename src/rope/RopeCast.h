@@ -44,6 +44,13 @@ class RopeCast {
     static void CollapseAlignment(Path& points);
     // Thinning: drops bends whose cast the straight rope between their neighbours would not cross.
     static void CollapseRope(Path& points);
+    // The same pass as the sweeps run it, given `swept`, the path before any thinning: where a segment left
+    // in place of removed points of `swept` runs through a barrier of `layerMask` deeper than the casts'
+    // tolerance (a ray along it and rays 0.02 to either side are all stopped), removed points are put back
+    // until the segment from the bend before is clear, and the pass goes on from there. Where no such
+    // segment is crossed the result is CollapseRope's. `points` must be `swept` thinned; otherwise, and for
+    // an empty `swept`, it is CollapseRope.
+    static void CollapseRope(Path& points, const Path& swept, int layerMask);
 
     // Whether A and B lie in the same direction seen from C, to within a milliradian.
     static bool CheckAlignment(Platform::Vector2 pointA, Platform::Vector2 pointB, Platform::Vector2 pointC);

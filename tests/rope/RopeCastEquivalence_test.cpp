@@ -1,12 +1,15 @@
 // The side test and the unneeded-bend pass run on a faster form (signs of the rounded side values, the line
 // set up once per pair). These tests compare them with the plain written forms on random inputs crowded
-// around the rounding boundary, where a wrong shortcut would show.
+// around the rounding boundary, where a wrong shortcut would show. The sweeps' form of the pass (which puts
+// back bends where the straight rope would cross a barrier) must be the same pass where nothing is crossed.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <random>
 
+#include "platform/core/Engine.h"
+#include "platform/physics/Physics2D.h"
 #include "rope/RopeCast.h"
 #include "rope/RopeCastResult.h"
 
@@ -103,6 +106,7 @@ TEST(RopeCastEquivalence, CheckIntersectingMatchesTheRoundedFormula) {
 }
 
 TEST(RopeCastEquivalence, CollapseRopeMatchesThePlainPass) {
+    Platform::Engine::Instance().Reset();  // no collider anywhere: the sweeps' form has nothing to mend
     Sampler s;
     int removedSome = 0, keptSome = 0;
     for (int trial = 0; trial < 20000; ++trial) {
@@ -119,13 +123,17 @@ TEST(RopeCastEquivalence, CollapseRopeMatchesThePlainPass) {
                 path.emplace_back(p);
         }
         path.emplace_back(z);
-        RopeCast::Path fast = path, plain = path;
+        RopeCast::Path fast = path, plain = path, sweeps = path;
         RopeCast::CollapseRope(fast);
         PlainCollapseRope(plain);
+        RopeCast::CollapseRope(sweeps, path, Platform::LayerMask::kAllLayers);
         ASSERT_EQ(fast.size(), plain.size()) << trial;
+        ASSERT_EQ(sweeps.size(), plain.size()) << trial;
         for (size_t i = 0; i < fast.size(); ++i) {
             ASSERT_EQ(fast[i].point, plain[i].point) << trial << " " << i;
             ASSERT_EQ(fast[i].taget, plain[i].taget) << trial << " " << i;
+            ASSERT_EQ(sweeps[i].point, plain[i].point) << trial << " " << i;
+            ASSERT_EQ(sweeps[i].taget, plain[i].taget) << trial << " " << i;
         }
         if (fast.size() < path.size()) ++removedSome;
         if (fast.size() > 2) ++keptSome;

@@ -1,20 +1,23 @@
 // Property: thousands of random drags among random boxes. After every frame the rope is connected from the
-// anchor to the hand, its running length is the sum of its segments, and no segment runs through a barrier.
+// anchor to the hand, its running length is the sum of its segments, no segment runs through a barrier, and
+// the frame's rope is the one the sweeps as first written give, unless that one runs through a barrier.
 //
 // The hand is moved the way a careful player's hand moves: at most 0.33 units a frame (20 units/s at 60 fps),
 // never closer to a barrier than 0.45 (the hand's radius 0.5 less Box2D's contact tolerance), so the rope's
 // free end is always reachable. Box geometry is exact; bends come from Box2D casts, so a segment may graze a
-// box by up to kGraze (Box2D stops within 0.0025 of a surface, up to 0.02 at grazing angles). Deeper cuts are
-// counted and bounded (see the test's last check).
+// box by up to kGraze (Box2D stops within 0.0025 of a surface, up to 0.02 at grazing angles).
+// ROPE_PROPERTY_WORLDS sets the number of worlds (80, about 60,000 frames; 670 give about 500,000).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
 #include "Barriers.h"
 #include "Geometry.h"
 #include "RopeRig.h"
+#include "WrittenSweep.h"
 #include "platform/core/Engine.h"
 
 using namespace DrawRope;
@@ -27,7 +30,6 @@ namespace {
 constexpr float kHandClearance = 0.45f;
 constexpr float kStep = 0.33f;
 constexpr double kGraze = 0.02;
-constexpr double kRopeRadius = 0.25;
 
 struct World {
     RopeTest::Barriers barriers;
@@ -77,10 +79,25 @@ double PenetrationDepth(Vector2 a, Vector2 b, const Box& box) {
     return lo;
 }
 
-std::string Describe(const RopeRig& rig) {
+// Deepest reach of the chain's segments into any box.
+double DeepestReach(const World& w, const std::vector<Vector2>& joints) {
+    double deepest = 0.0;
+    for (size_t i = 0; i + 1 < joints.size(); ++i)
+        for (const Box& b : w.barriers.boxes)
+            deepest = std::max(deepest, PenetrationDepth(joints[i], joints[i + 1], b));
+    return deepest;
+}
+
+int WorldsToRun() {
+    const char* v = std::getenv("ROPE_PROPERTY_WORLDS");
+    int n = v ? std::atoi(v) : 0;
+    return n > 0 ? n : 80;
+}
+
+std::string Describe(const std::vector<Vector2>& joints) {
     std::string s;
     char buf[64];
-    for (Vector2 p : rig.Joints()) {
+    for (Vector2 p : joints) {
         std::snprintf(buf, sizeof buf, "(%.9g, %.9g) ", static_cast<double>(p.x), static_cast<double>(p.y));
         s += buf;
     }
@@ -90,9 +107,9 @@ std::string Describe(const RopeRig& rig) {
 }  // namespace
 
 TEST(RopeProperty, RandomDragsKeepTheRopeConnectedAndOutOfBarriers) {
-    const int worlds = 80, dragsPerWorld = 100;
+    const int worlds = WorldsToRun(), dragsPerWorld = 100;
     long frames = 0, framesWithBends = 0;
-    std::vector<std::string> cuts;
+    std::vector<std::string> cuts, mended;
     for (int seed = 1; seed <= worlds; ++seed) {
         Platform::Engine::Instance().Reset();
         RopeTest::UseRopeLayers();
@@ -101,6 +118,7 @@ TEST(RopeProperty, RandomDragsKeepTheRopeConnectedAndOutOfBarriers) {
         RopeRig rig;
         rig.Start(w.anchor, w.hand);
         const int mask = rig.control->BarrierMask();
+        const float r = rig.control->RopeSize() / 2;
         std::uniform_real_distribution<float> x(-5, 5), y(-7, 8);
         for (int drag = 0; drag < dragsPerWorld; ++drag) {
             Vector2 target{x(rng), y(rng)};
@@ -114,11 +132,24 @@ TEST(RopeProperty, RandomDragsKeepTheRopeConnectedAndOutOfBarriers) {
                 if (Platform::Physics2D::CircleCast(hand, kHandClearance, d, step, mask) ||
                     !HandFits(w, next))
                     break;  // the hand stops at the barrier; the drag ends
+                const std::vector<Vector2> written = RopeTest::WrittenJointsAfter(*rig.rope, next, r, mask);
                 rig.MoveTo(next);
                 ++frames;
 
-                SCOPED_TRACE("seed " + std::to_string(seed) + " drag " + std::to_string(drag) + " frame " +
-                             std::to_string(f) + ": " + Describe(rig));
+                const std::string where = "seed " + std::to_string(seed) + " drag " + std::to_string(drag) +
+                                          " frame " + std::to_string(f);
+                const std::vector<Vector2> joints = rig.Joints();
+                SCOPED_TRACE(where + ": " + Describe(joints));
+                if (joints != written) {
+                    // The sweeps depart from the written rule only where its rope runs through a box past the
+                    // casts' tolerance (a corner clipped at 45 degrees counts from a depth of kGraze / sqrt
+                    // 2).
+                    ASSERT_GT(DeepestReach(w, written), kGraze / 2)
+                        << "the rope departs from the written rule where that rule's rope is sound: "
+                        << Describe(written);
+                    mended.push_back(where + ": the written rope reached " +
+                                     std::to_string(DeepestReach(w, written)) + " into a box");
+                }
                 ASSERT_GT(rig.rope->Count(), 0);
                 ASSERT_EQ(rig.rope->Item(0)->StartPoint(), RopeCastResult::Round(w.anchor));
                 double sum = 0.0;
@@ -130,10 +161,9 @@ TEST(RopeProperty, RandomDragsKeepTheRopeConnectedAndOutOfBarriers) {
                     sum += item->Distance();
                     for (const Box& b : w.barriers.boxes) {
                         double depth = PenetrationDepth(item->StartPoint(), item->EndPoint(), b);
-                        ASSERT_LE(depth, 2.0 * kRopeRadius) << "segment " << i << " runs through a barrier";
                         if (depth > kGraze)
-                            cuts.push_back("seed " + std::to_string(seed) + " drag " + std::to_string(drag) +
-                                           " frame " + std::to_string(f) + " depth " + std::to_string(depth));
+                            cuts.push_back(where + " segment " + std::to_string(i) + " depth " +
+                                           std::to_string(depth));
                     }
                 }
                 ASSERT_EQ(rig.rope->Item(rig.rope->Count() - 1)->EndPoint(), RopeCastResult::Round(next))
@@ -143,13 +173,12 @@ TEST(RopeProperty, RandomDragsKeepTheRopeConnectedAndOutOfBarriers) {
             }
         }
     }
-    std::printf("frames %ld, with bends %ld, corner cuts deeper than %.2f: %zu\n", frames, framesWithBends,
-                kGraze, cuts.size());
-    for (const auto& c : cuts) std::printf("  %s\n", c.c_str());
-    EXPECT_GT(frames, 40000);
+    std::printf(
+        "worlds %d, frames %ld, with bends %ld, mended (written rope through a barrier) %zu, "
+        "cuts deeper than %.2f: %zu\n",
+        worlds, frames, framesWithBends, mended.size(), kGraze, cuts.size());
+    for (const auto& m : mended) std::printf("  mended: %s\n", m.c_str());
+    EXPECT_GT(frames, 40000 * static_cast<long>(worlds) / 80);
     EXPECT_GT(framesWithBends, frames / 3) << "the drags must actually wrap the rope";
-    // The written thinning rule cuts a corner when the sweep's last cast only grazes a barrier (see
-    // RopeKnownCut.LastCastGrazingACornerDropsTheBendBeforeIt): rare, never deeper than two radii. A fault of
-    // our own (an index off by one in a pass, a wrong side) shows up as many cuts.
-    EXPECT_LE(static_cast<long>(cuts.size()) * 20000, frames);
+    EXPECT_TRUE(cuts.empty()) << cuts.size() << " cuts, the first: " << cuts.front();
 }

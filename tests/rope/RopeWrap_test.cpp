@@ -9,6 +9,7 @@
 #include "Barriers.h"
 #include "Geometry.h"
 #include "RopeRig.h"
+#include "WrittenSweep.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
 #include "rope/RopeCast.h"
@@ -241,22 +242,31 @@ TEST_F(RopeWrap, BarrierLayersComeFromTheRig) {
 }
 
 // The written thinning rule keeps a bend only while the straight line from its predecessor to a later point
-// separates it from its cast's target. When the sweep's last cast merely grazes a corner, that hit lies
-// almost on its own target, so the line to it runs along the new rope and no target is separated: every bend
-// before it goes, and the first segment cuts through the corner it had wrapped. Found by the random-drag
-// property test (seed 14); kept as written, since the rope's feel follows this rule.
-TEST_F(RopeWrap, KnownCutLastCastGrazingACornerDropsTheBendBeforeIt) {
+// separates it from its cast's target. Here the sweep's last hit merely grazes the box, so it lies almost on
+// its own target, the line to it runs along the new rope, no target is separated, and the written rule drops
+// the bend round the corner: the first segment cuts through the box (found by the random-drag property
+// test, seed 14). The sweeps check such a segment with a ray and keep the corner.
+TEST_F(RopeWrap, LastCastGrazingACornerKeepsTheBendBeforeIt) {
     Box box = barriers.Add({(-0.647939f + 1.42819f) / 2, (-4.12183f + -1.68303f) / 2},
                            {1.42819f - -0.647939f, -1.68303f - -4.12183f});
     barriers.Add({(-0.0593626f + 0.758369f) / 2, (-2.03982f + -0.377046f) / 2},
                  {0.758369f - -0.0593626f, -2.03982f - -0.377046f});
     Vector2 anchor{0, -7}, bend{1.66299999f, -4.20800018f}, end{2.77399993f, 0.398000002f};
     Vector2 next{2.67484403f, 0.0831072927f};
+
+    RopeCast::Path written = RopeTest::WrittenSweep({anchor, bend, end}, anchor, next, kR, wallMask);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_LT(Dist(written[1].Point(), written[1].Taget()), 0.01) << "the last hit only grazed";
+    EXPECT_GT(RopeTest::LengthInside(written[0].Point(), written[1].Point(), box, 0.1), 0.0)
+        << "the written rule cuts the corner";
+
     RopeCast::Path path = RopeCast::LineCast(anchor, bend, end, anchor, next, kR, wallMask);
     ASSERT_EQ(path.size(), 3u);
-    EXPECT_TRUE(path[1].IsHit());
-    EXPECT_LT(Dist(path[1].Point(), path[1].Taget()), 0.01) << "the last hit only grazed";
-    EXPECT_GT(RopeTest::LengthInside(path[0].Point(), path[1].Point(), box, 0.1), 0.0) << "the corner is cut";
+    EXPECT_EQ(path[0].Point(), anchor);
+    EXPECT_NEAR(Dist(path[1].Point(), {box.max.x, box.min.y}), kR, kCastTol) << "the bend holds the corner";
+    EXPECT_EQ(path[2].Point(), RopeCastResult::Round(next));
+    for (size_t i = 0; i + 1 < path.size(); ++i)
+        EXPECT_EQ(RopeTest::LengthInside(path[i].Point(), path[i + 1].Point(), box, 0.0), 0.0) << i;
 }
 
 TEST_F(RopeWrap, SceneRigCopiesItsSegmentTemplate) {
