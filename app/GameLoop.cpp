@@ -6,6 +6,7 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/render/Renderer2D.h"
@@ -106,7 +107,13 @@ bool GameLoop::Frame() {
     title_.Draw(display_, Platform::Time::time);
     Platform::Renderer2D::Instance().DrawFrame();  // world sprites, then the UI passes, over the backdrop
     ++frame_;
-    if (options_.frames > 0 && frame_ >= options_.frames) running_ = false;
+    if (options_.frames > 0 && frame_ >= options_.frames) {
+        running_ = false;
+        // The start-up bench weighs memory against the art that was on screen.
+        Platform::Log::Info(
+            "last frame: " + std::to_string(Platform::Renderer2D::Instance().lastFrame().textureBytes) +
+            " bytes of sprite textures");
+    }
     std::string error;
     if (!running_ && !options_.screenshot.empty() && !display_.SaveScreenshot(options_.screenshot, error)) {
         std::fprintf(stderr, "longarm: %s\n", error.c_str());

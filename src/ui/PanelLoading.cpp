@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Time.h"
 #include "progress/VariableController.h"
 #include "ui/PanelNetwork.h"
 #include "ui/RemoteValues.h"
@@ -70,6 +71,8 @@ void PanelLoading::ConfigListMap() {
     Platform::Log::Info("eventInGame::::" + std::to_string(RemoteValues::Current().eventInGame));
     Platform::Log::Info("eventID::::" + std::to_string(VC::EventID()));
     if (GameplayController::instance) GameplayController::instance->ConfigListMap();
+    // The home screen beneath takes input from this frame on (the start-up bench looks for this line).
+    Platform::Log::Info("loading screen closed in frame " + std::to_string(Platform::Time::frameCount + 1));
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -80,6 +80,7 @@ void Renderer2D::DrawFrame() {
     if (!currentRenderer) return;
     for (size_t i = 0; i < passes_.size(); ++i) passes_[i].fn();
     Backend::Textures().EndFrame();
+    stats_.textureBytes = Backend::Textures().bytes();
 }
 
 Renderer2D::View Renderer2D::CurrentView() const {

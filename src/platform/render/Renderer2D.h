@@ -1,6 +1,7 @@
 #pragma once
 // The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes.
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ class Renderer2D {
         int spritesCulled = 0;  // off screen, or hidden by their mask interaction
         int particlesDrawn = 0;
         int outlinesDrawn = 0;
-        int maskRuns = 0;  // groups of masked sprites composed off screen
+        int maskRuns = 0;              // groups of masked sprites composed off screen
+        std::size_t textureBytes = 0;  // sprite texture memory the cache holds after the frame
     };
 
     // Pass orders: the world first, the UI canvas above it.

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Home start-up bench: cold start of `longarm --headless --skip-loading` up to and including the first frame
+# in which the home screen takes input (the loading screen's 10-second wait skipped), side by side with the
+# bare SDL2 program, N runs each alternately (default 30). Prints the medians of wall time and peak memory
+# (max RSS), the time ratio (goal <= 1.5) and the memory goal: 2 x the bare program plus the sprite textures
+# decoded for that frame.
+# Usage: bench/home_startup.sh [N]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-30}"
+case "$runs" in ''|*[!0-9]*) echo "home_startup.sh: N must be a positive number" >&2; exit 2 ;; esac
+[ "$runs" -ge 1 ] || { echo "home_startup.sh: N must be at least 1" >&2; exit 2; }
+if [ ! -x /usr/bin/time ]; then bash "$root/scripts/install-deps.sh"; fi
+bash "$root/scripts/build.sh" release longarm bare_sdl >/dev/null
+
+game="$root/build/release/longarm"
+bare="$root/build/release/bench/bare_sdl"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# The frame in which the loading screen closes over the home screen (a fresh data folder: first start).
+"$game" --headless --skip-loading --frames 600 --data-dir "$work/probe" >"$work/probe.log" 2>&1 || true
+frame=$(sed -n 's/.*loading screen closed in frame \([0-9][0-9]*\).*/\1/p' "$work/probe.log" | head -n 1)
+if [ -z "$frame" ]; then
+    echo "home_startup.sh: the game never closed its loading screen within 600 frames; its log:" >&2
+    tail -n 20 "$work/probe.log" >&2
+    exit 1
+fi
+"$game" --headless --skip-loading --frames "$frame" --data-dir "$work/probe2" >"$work/probe2.log" 2>&1
+textures=$(sed -n 's/.*last frame: \([0-9][0-9]*\) bytes of sprite textures.*/\1/p' "$work/probe2.log" | tail -n 1)
+textures="${textures:-0}"
+
+# One run: appends "<wall ms> <max RSS KiB>" to the named list. Each game run starts from a fresh data folder.
+measure() {
+    local list="$1"; shift
+    local start end
+    start=$(date +%s%N)
+    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss")" >>"$work/$list"
+}
+
+median() {  # column of the list -> median
+    sort -n -k"$2","$2" "$work/$1" | awk -v c="$2" '{ v[NR] = $c } END {
+        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# One untimed run of each warms the page cache.
+"$game" --headless --skip-loading --frames "$frame" --data-dir "$work/warm" >/dev/null 2>&1
+"$bare" --headless >/dev/null 2>&1
+for i in $(seq "$runs"); do
+    measure game "$game" --headless --skip-loading --frames "$frame" --data-dir "$work/data$i"
+    measure bare "$bare" --headless
+done
+
+gt=$(median game 1); bt=$(median bare 1); gm=$(median game 2); bm=$(median bare 2)
+awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" -v n="$runs" -v f="$frame" -v tex="$textures" 'BEGIN {
+    goal = 2 * bm + tex / 1024
+    printf "home start-up, %d runs each (medians); the home screen takes input in frame %d\n", n, f
+    printf "  longarm --headless --skip-loading : %7.1f ms  %7.0f KiB max RSS\n", gt / 1000, gm
+    printf "  bare SDL2 program                 : %7.1f ms  %7.0f KiB max RSS\n", bt / 1000, bm
+    printf "  sprite textures decoded for that frame: %.0f KiB\n", tex / 1024
+    printf "  time ratio %.2f (goal <= 1.5); memory %.0f KiB against the goal 2 x bare + textures = %.0f KiB (%.2f)\n",
+           gt / bt, gm, goal, gm / goal
+}'
