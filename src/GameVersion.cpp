@@ -2,5 +2,7 @@
 #include "BuildInfo.h"
 
 namespace Game {
-const char* Version() { return LONGARM_VERSION; }
+const char* Version() {
+    return LONGARM_VERSION;
+}
 }  // namespace Game

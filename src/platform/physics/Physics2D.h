@@ -15,10 +15,10 @@ class Collider2D;
 struct RaycastHit2D {
     Collider2D* collider = nullptr;  // nullptr: no hit
     Vector2 point{};                 // contact point on the collider's surface, world units
-    Vector2 normal{};                // surface normal at the contact, unit length, pointing out of the collider
-    float distance = 0.0f;           // how far the shape travelled before the contact, world units
-    float fraction = 0.0f;           // distance / cast length, 0..1
-    Vector2 centroid{};              // centre of the cast shape at the contact
+    Vector2 normal{};       // surface normal at the contact, unit length, pointing out of the collider
+    float distance = 0.0f;  // how far the shape travelled before the contact, world units
+    float fraction = 0.0f;  // distance / cast length, 0..1
+    Vector2 centroid{};     // centre of the cast shape at the contact
     explicit operator bool() const { return collider != nullptr; }
 };
 
@@ -36,7 +36,7 @@ struct LayerMask {
 };
 
 class Physics2D {
-public:
+  public:
     // First collider hit by a circle of `radius` moved from `origin` along `direction` over `distance`.
     // A cast that starts inside a collider reports that collider at fraction 0 with a usable normal.
     // Only enabled colliders on active objects whose layer bit is in `layerMask` are considered.

@@ -21,7 +21,8 @@ class Camera : public Component {
     Color backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};  // clears the view before drawing
     bool isMain = true;                             // tagged as the main camera (see main())
 
-    // Screen size in the pointer's units (the logical layout); the display sets it every frame (tests set it).
+    // Screen size in the pointer's units (the logical layout); the display sets it every frame (tests set
+    // it).
     int pixelWidth;
     int pixelHeight;
 
