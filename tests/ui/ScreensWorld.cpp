@@ -122,8 +122,9 @@ void ScreensWorld::SetUp() {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "scenes");
-    std::filesystem::create_directory_symlink(std::filesystem::path(LONGARM_ASSETS_DIR) / "prefabs",
-                                              root / "prefabs");
+    for (const char* shared : {"prefabs", "localization"})
+        std::filesystem::create_directory_symlink(std::filesystem::path(LONGARM_ASSETS_DIR) / shared,
+                                                  root / shared);
     Platform::Assets::SetRoot(root.string() + "/");
 }
 
