@@ -1,4 +1,5 @@
 // The panel controller's rules for when the rating and the cross-promotion prompts open.
+#include <limits>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -14,11 +15,18 @@ namespace Assets::Larkspan::Script {
 
 using VC = VariableController;
 
+namespace {
+// One more turn; a stored count already at the top (a damaged store) stays there.
+int Next(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+}
+}  // namespace
+
 void PanelController::CheckRate() {
     if (VC::IsRate()) return;  // rated with five stars: never again
     const RemoteValues remote = RemoteValues::Current();
     if (VC::IsShowRateFirst()) {
-        VC::SetCountMatchShowRate(VC::CountMatchShowRate() + 1);
+        VC::SetCountMatchShowRate(Next(VC::CountMatchShowRate()));
         if (VC::CountMatchShowRate() < remote.Rate_indexShow) return;
     } else {
         Platform::Log::Info("levelCurrent::" + std::to_string(VC::CurrentMapId()) +
@@ -41,7 +49,7 @@ void PanelController::CheckPush() {
     const CC_PushMoreGames* service = CC_PushMoreGames::current;
     if (!service || service->CheckDownloadedGame()) return;
     if (VC::IsShowPushFirst()) {
-        VC::SetCountMatchShowPush(VC::CountMatchShowPush() + 1);
+        VC::SetCountMatchShowPush(Next(VC::CountMatchShowPush()));
         if (VC::CountMatchShowPush() < indexShow) return;
     } else {
         if (VC::CurrentMapId() < levelStartShow) return;

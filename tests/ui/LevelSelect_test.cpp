@@ -7,6 +7,7 @@
 #include "platform/gui/GridLayoutGroup.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
+#include "platform/prefs/Prefs.h"
 #include "progress/VariableController.h"
 #include "ui/FixResolutionCanvas.h"
 #include "ui/PanelComingSoon.h"
@@ -107,6 +108,17 @@ TEST_F(LevelSelect, AStoredIndexPastTheEndIsClampedWhenTheGridOpens) {
     Grid().Show(true);
     EXPECT_EQ(VC::CurrentMapId(), 4);
     EXPECT_EQ(Face(4), Grid().currentSpr);
+}
+
+TEST_F(LevelSelect, ANegativeStoredIndexOpensTheFirstPageWithNoCurrentLevel) {
+    levelCount = 47;
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    Platform::Prefs::SetInt("CurrentMapId", -7);  // a damaged store
+    Grid().Show(false);
+    auto* content = Object(kGrid)->GetComponent<Platform::RectTransform>();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y, Grid().paddingTop);
+    for (int i = 0; i < levelCount; ++i) EXPECT_NE(Face(i), Grid().currentSpr) << i;
+    EXPECT_EQ(Face(0), Grid().winSpr);
 }
 
 TEST_F(LevelSelect, OpeningScrollsToThePageOfTheCurrentLevel) {

@@ -1,6 +1,7 @@
 // The rating and cross-promotion prompts on the shipped prefabs: when their counters open them, the stars,
 // the thanks and the automatic close, five stars storing the rating and opening the store page, and the
 // pushed game that is not offered again once followed.
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -225,4 +226,20 @@ TEST_F(Prompts, WithoutTheServiceThePushPromptNeverOpensAndShowsNoName) {
     EXPECT_FALSE(Push().IsVisible());
     Push().Show(false);
     EXPECT_EQ(Push().txtPush->text, "");
+}
+
+TEST_F(Prompts, DamagedCountersInTheStoreStillGiveAnAnswer) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    PushGame();
+    Platform::Prefs::SetInt("isShowRate", 1);
+    Platform::Prefs::SetInt("CountMatchShowRate", std::numeric_limits<int>::max());
+    Platform::Prefs::SetInt("isShowPush", 1);
+    Platform::Prefs::SetInt("CountMatchShowPush", std::numeric_limits<int>::max());
+    Controller().CheckRate();
+    EXPECT_TRUE(Rate().IsVisible());
+    EXPECT_EQ(VC::CountMatchShowRate(), 0);
+    Rate().Hide(false);
+    Controller().CheckPush();
+    EXPECT_TRUE(Push().IsVisible());
+    EXPECT_EQ(VC::CountMatchShowPush(), 0);
 }
