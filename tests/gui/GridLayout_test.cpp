@@ -195,6 +195,13 @@ TEST_F(GridTest, WholePagePositionsShowTheirFirstRowAtTheTop) {
         Vector2 current = CellCorner(c.current + 1);
         EXPECT_LE(-(current.y + ContentY()), pageHeight - cellSizeY);
     }
+    // A cell moved after the others takes the last cell and the rest move up by one.
+    Vector2 lastCell = CellCorner(48);
+    Transform& moved = buttons[1]->transform();
+    moved.SetAsLastSibling();
+    canvas->Layout();
+    EXPECT_EQ(CellCorner(1), lastCell);
+    EXPECT_EQ(CellCorner(2), (Vector2{0, -paddingTop}));
     // On the last page the grid's end meets the view's bottom edge: nothing is scrolled past it.
     EXPECT_FLOAT_EQ(ContentY() - content->rect().height, -1650.0f);
 }

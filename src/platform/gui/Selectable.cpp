@@ -7,6 +7,7 @@
 #include "platform/gui/CanvasGroup.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/UiKind.h"
 
 namespace Platform {
 
@@ -30,7 +31,12 @@ float Selectable::VisualScale() const {
 
 void Selectable::ApplyTint() {
     Graphic* g = targetGraphic.Get();
-    if (!g) g = gameObject().GetComponent<Graphic>();
+    if (!g)
+        for (const auto& c : gameObject().components())
+            if (!c->destroyPending() && (UiKindOf(*c) & kUiGraphic)) {
+                g = static_cast<Graphic*>(c.get());
+                break;
+            }
     if (!g) return;
     switch (CurrentState()) {
         case State::Disabled:
