@@ -2,6 +2,7 @@
 // and the level grid's whole-page content positions inside a scroll view.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "ScrollFixture.h"
@@ -204,4 +205,34 @@ TEST_F(GridTest, WholePagePositionsShowTheirFirstRowAtTheTop) {
     EXPECT_EQ(CellCorner(2), (Vector2{0, -paddingTop}));
     // On the last page the grid's end meets the view's bottom edge: nothing is scrolled past it.
     EXPECT_FLOAT_EQ(ContentY() - content->rect().height, -1650.0f);
+}
+
+TEST_F(GridTest, BrokenSettingsFromDataGiveABoundedLayout) {
+    grid->constraint = GridLayoutGroup::Constraint::Flexible;
+    AddButtons(7);
+    struct Case {
+        Vector2 cell, spacing;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {{{0, 0}, {0, 0}},
+                          {{-50, 10}, {0, 0}},
+                          {{1e-30f, 1e-30f}, {0, 0}},
+                          {{nan, nan}, {0, 0}},
+                          {{100, 100}, {-100, -100}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        grid->cellSize = c.cell;
+        grid->spacing = c.spacing;
+        canvas->Layout();
+        EXPECT_GE(grid->ColumnCount(), 1);
+        EXPECT_LE(grid->ColumnCount(), 7);
+        EXPECT_GE(grid->RowCount(), 1);
+    }
+    grid->cellSize = {100, 100};
+    grid->spacing = {0, 0};
+    grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = 0;  // read as 1
+    canvas->Layout();
+    EXPECT_EQ(grid->ColumnCount(), 1);
+    EXPECT_FLOAT_EQ(content->rect().height, 700.0f);
 }

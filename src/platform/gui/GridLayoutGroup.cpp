@@ -21,6 +21,14 @@ int CeilDiv(int a, int b) {
     return b > 0 ? a / b + (a % b > 0 ? 1 : 0) : a;
 }
 
+// Cells of `step` (cell plus spacing) that fit in `space` (which already holds one spacing more), at
+// least 1; huge or broken values stay within int.
+int CellsThatFit(float space, float step) {
+    if (!(step > 0.0f)) return INT_MAX;
+    float n = std::floor((space + 0.001f) / step);
+    return n >= 1.0f ? (n < 1e6f ? static_cast<int>(n) : 1000000) : 1;
+}
+
 bool Counts(const Transform* child) {
     const GameObject& o = child->gameObject();
     return o.activeSelf() && !o.destroyPending();
@@ -72,11 +80,7 @@ int GridLayoutGroup::ColumnCount() const {
             RectTransform* rt = Rect();
             float step = cellSize.x + spacing.x;
             float width = rt ? rt->rect().width : 0.0f;
-            int fit = step <= 0.0f
-                          ? INT_MAX
-                          : std::max(1, static_cast<int>(std::floor(
-                                            (width - padding.horizontal() + spacing.x + 0.001f) / step)));
-            return std::min(fit, n);
+            return std::min(CellsThatFit(width - padding.horizontal() + spacing.x, step), n);
         }
     }
     return 0;
@@ -114,11 +118,8 @@ Vector2 GridLayoutGroup::MinSizeFor(int n) const {
             RectTransform* rt = Rect();
             float step = cellSize.x + spacing.x;
             float width = rt ? rt->rect().width : 0.0f;
-            int fit = step <= 0.0f
-                          ? 1
-                          : std::max(1, static_cast<int>(std::floor(
-                                            (width - padding.horizontal() + spacing.x + 0.001f) / step)));
-            rows = CeilDiv(n, fit);
+            int fit = CellsThatFit(width - padding.horizontal() + spacing.x, step);
+            rows = CeilDiv(n, fit == INT_MAX ? 1 : fit);
             break;
         }
     }
@@ -215,15 +216,8 @@ void GridLayoutGroup::PlaceChildren() {
         cellsY = count;
         if (n > cellsY) cellsX = CeilDiv(n, cellsY);
     } else {
-        float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;
-        cellsX = stepX <= 0.0f
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor(
-                                       (size.x - padding.horizontal() + spacing.x + 0.001f) / stepX)));
-        cellsY = stepY <= 0.0f
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor(
-                                       (size.y - padding.vertical() + spacing.y + 0.001f) / stepY)));
+        cellsX = CellsThatFit(size.x - padding.horizontal() + spacing.x, cellSize.x + spacing.x);
+        cellsY = CellsThatFit(size.y - padding.vertical() + spacing.y, cellSize.y + spacing.y);
     }
     const int cornerX = static_cast<int>(startCorner) % 2, cornerY = static_cast<int>(startCorner) / 2;
     int perMainAxis, actualX, actualY;

@@ -192,7 +192,7 @@ void ScrollRect::LateUpdate() {
                     v = 0.0f;
                 }
             } else if (inertia) {
-                float rate = std::clamp(decelerationRate, 0.0f, 1.0f);
+                float rate = decelerationRate >= 0.0f ? std::min(decelerationRate, 1.0f) : 0.0f;  // NaN: 0
                 v *= std::pow(rate, dt);
                 if (std::fabs(v) < kRestSpeed) v = 0.0f;
                 p += v * dt;
