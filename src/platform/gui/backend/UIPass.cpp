@@ -89,8 +89,47 @@ bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const UIMesh&
     return true;
 }
 
+// SDL 2.26's software rasteriser crashes on large textured triangles (measured: a 540x960 output quad over
+// a 1080x1920 texture, or a quad running off the screen), so the triangles that are not copied as upright
+// quads (fills, turned or tinted-per-corner graphics) are cut into pieces whose edges are at most this many
+// output pixels long. Pieces are exact: SDL interpolates linearly across a triangle.
+constexpr float kLongestEdge = 256.0f;
+
+SDL_Vertex Midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    m.color = {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2),
+               static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
+               static_cast<Uint8>((a.color.b + b.color.b + 1) / 2),
+               static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)};
+    return m;
+}
+
+float SquaredLength(const SDL_Vertex& a, const SDL_Vertex& b) {
+    float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+    return dx * dx + dy * dy;
+}
+
+// Appends the triangle, split in four at its edges' midpoints until no edge is longer than the limit.
+void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float limit2, int depth,
+                 std::vector<SDL_Vertex>& out) {
+    float longest = std::max({SquaredLength(a, b), SquaredLength(b, c), SquaredLength(c, a)});
+    if (longest <= limit2 || depth >= 8) {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(c);
+        return;
+    }
+    SDL_Vertex ab = Midpoint(a, b), bc = Midpoint(b, c), ca = Midpoint(c, a);
+    AddTriangle(a, ab, ca, limit2, depth + 1, out);
+    AddTriangle(ab, b, bc, limit2, depth + 1, out);
+    AddTriangle(ca, bc, c, limit2, depth + 1, out);
+    AddTriangle(ab, bc, ca, limit2, depth + 1, out);
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
-              std::vector<SDL_Vertex>& verts) {
+              std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
     SDL_Texture* texture = nullptr;
     if (mesh.texture) {
         texture = mesh.texture->TextureFor(renderer);
@@ -114,9 +153,19 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         s.tex_coord = {v.uv.x, 1.0f - v.uv.y};
         verts.push_back(s);
     }
-    if (!DrawUprightQuad(renderer, texture, mesh, verts))
-        SDL_RenderGeometry(renderer, texture, verts.data(), static_cast<int>(verts.size()),
-                           mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    if (DrawUprightQuad(renderer, texture, mesh, verts)) {
+        ++stats.graphicsDrawn;
+        return;
+    }
+    pieces.clear();
+    const float limit = kLongestEdge / std::max(map.outputScale, 1e-3f);  // in renderer units
+    const int count = static_cast<int>(verts.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        AddTriangle(verts[a], verts[b], verts[c], limit * limit, 0, pieces);
+    }
+    SDL_RenderGeometry(renderer, texture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0);
     ++stats.graphicsDrawn;
 }
 
@@ -142,7 +191,7 @@ void DrawUi() {
     if (hadClip) SDL_RenderGetClipRect(renderer, &savedClip);
     // Kept between frames: the pass allocates nothing once they have grown.
     static std::vector<Canvas::Element> elements;
-    static std::vector<SDL_Vertex> verts;
+    static std::vector<SDL_Vertex> verts, pieces;
     static UIMesh mesh;
     bool clipping = false;
     SDL_Rect clip{};
@@ -163,7 +212,7 @@ void DrawUi() {
                 SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
             }
             if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
-            DrawMesh(renderer, mesh, e, map, verts);
+            DrawMesh(renderer, mesh, e, map, verts, pieces);
         }
     }
     SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
