@@ -7,10 +7,12 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/services/RewardedVideoProvider.h"
+#include "ui/BackKey.h"
 
 namespace App {
 namespace {
@@ -36,7 +38,8 @@ bool GameLoop::Start(std::string& error) {
     input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
     Platform::EventSystem::Instance().SetInputArea(static_cast<float>(logical.width),
                                                    static_cast<float>(logical.height));
-    if (!title_.Load(display_, error)) {
+    if (!Platform::SceneManager::LoadScene(kStartScene, Platform::LoadSceneMode::Single)) {
+        error = std::string("cannot open the start-up scene scenes/") + kStartScene + ".json (see the log)";
         display_.Close();
         return false;
     }
@@ -81,9 +84,11 @@ bool GameLoop::Frame() {
                 pointer.PointerUp(event.position);
                 break;
             case Platform::InputEventType::Back:
-                // A rewarded video on screen takes the key first (it closes, earning nothing); the rest
-                // goes to the panels once the game has them.
-                Platform::RewardedVideoProvider::OnBackPressed();
+                // A rewarded video on screen takes the key first (it closes, earning nothing); then the
+                // screen on top; on the home screen it quits.
+                if (!Platform::RewardedVideoProvider::OnBackPressed() &&
+                    !Assets::Larkspan::Script::BackKey::Press())
+                    running_ = false;
                 break;
             case Platform::InputEventType::TextInput:
                 pointer.TextTyped(event.text);
@@ -104,8 +109,8 @@ bool GameLoop::Frame() {
     }
     engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
 
-    title_.Draw(display_, Platform::Time::time);
-    Platform::Renderer2D::Instance().DrawFrame();  // world sprites, then the UI passes, over the backdrop
+    display_.Clear({0.0f, 0.0f, 0.0f, 1.0f});      // the letterbox bars
+    Platform::Renderer2D::Instance().DrawFrame();  // each camera clears its view, then world sprites and UI
     ++frame_;
     if (options_.frames > 0 && frame_ >= options_.frames) {
         running_ = false;
@@ -135,7 +140,6 @@ void GameLoop::Stop() {
     Platform::EventSystem::Instance().Reset();
     Platform::Engine::Instance().Reset();
     Platform::Audio::Shutdown();  // closes the audio device if a sound opened it
-    title_.Unload();
     display_.Close();
 }
 

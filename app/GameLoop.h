@@ -1,10 +1,10 @@
 #pragma once
-// The frame loop: input, one engine frame, drawing, and the screenshot after the last frame.
+// The frame loop: input, one engine frame, drawing, and the screenshot after the last frame. It opens the
+// start-up scene, which loads the main scene with the home screen.
 
 #include <string>
 
 #include "CommandLine.h"
-#include "TitleScreen.h"
 #include "platform/core/Input.h"
 #include "platform/render/Display.h"
 
@@ -17,7 +17,7 @@ class GameLoop {
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
 
-    // Opens the window (or the headless canvas) and the first screen; false with error set.
+    // Opens the window (or the headless canvas) and the start-up scene; false with error set.
     bool Start(std::string& error);
     // Runs one frame; false once the loop is over (quit, or --frames reached). Headless frames are
     // one fixed 1/60 s step each and never sleep.
@@ -31,11 +31,13 @@ class GameLoop {
     Platform::Input& input() { return input_; }
     Platform::Display& display() { return display_; }
 
+    // The scene the game opens first (assets/scenes/<name>.json).
+    static inline const char* const kStartScene = "Startup";
+
   private:
     Options options_;
     Platform::Input input_;  // first: sets SDL's pointer hints before the display starts video
     Platform::Display display_;
-    TitleScreen title_;
     bool started_ = false;
     bool running_ = false;
     int exitCode_ = 0;

@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
     // A folder that passed the checks above but still cannot hold the database gets one log line
     // from the store and an in-memory stand-in: the game still runs.
     Platform::Prefs::OpenDataDir(dataDir);
-    // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over them.
+    // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over
+    // them.
     Platform::Settings::Load(dataDir);
     // The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
     Platform::Analytics::OpenDataDir(dataDir);

@@ -522,10 +522,15 @@ void GameplayController::ShowMask() {
 
 void GameplayController::SetMaskToDefault() {
     if (Platform::GameObject* mask = sprMask.Get()) {
+        // A framing still under way (a level started while its pop-up settles) stops here.
+        Platform::Tween::Kill(mask->transform());
         mask->transform().SetPosition({0.0f, 0.87f, 0.0f});
         mask->transform().SetLocalScale({1.712f, 3.12f, 0.0f});
     }
-    if (Platform::SpriteRenderer* bg = bgMREC.Get()) bg->gameObject().SetActive(false);
+    if (Platform::SpriteRenderer* bg = bgMREC.Get()) {
+        Platform::Tween::Kill(bg->gameObject());
+        bg->gameObject().SetActive(false);
+    }
 }
 
 void GameplayController::StopCountShowOfferHint() {

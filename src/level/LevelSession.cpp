@@ -9,12 +9,35 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "ui/PanelHome.h"
+#include "ui/PanelLose.h"
+#include "ui/PanelWin.h"
 
 namespace Assets::Larkspan::Script {
 
 namespace {
-constexpr int kStartFrames = 600;  // a level that does not play within 10 s of game time has failed
+// After a result the flow opens its pop-up a moment later (a new level does not cancel that), as a player
+// would wait for it before pressing on: frames until the pop-up is up, at most a few seconds.
+void SettleResult(LevelSession& session) {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc || (gc->gameState != GameState::win && gc->gameState != GameState::lose)) return;
+    for (int i = 0; i < 300; ++i) {
+        if ((PanelWin::instance && PanelWin::instance->IsVisible()) ||
+            (PanelLose::instance && PanelLose::instance->IsVisible()))
+            return;
+        if (!PanelWin::instance && !PanelLose::instance) return;
+        session.Frame();
+    }
 }
+
+// The screens a level start by the player's own button closes: home and the result pop-ups.
+void CloseScreens() {
+    if (PanelHome::instance) PanelHome::instance->Hide(false);
+    if (PanelWin::instance) PanelWin::instance->Hide(false);
+    if (PanelLose::instance) PanelLose::instance->Hide(false);
+}
+constexpr int kStartFrames = 600;  // a level that does not play within 10 s of game time has failed
+}  // namespace
 
 void LevelSession::Frame() {
     Platform::Time::fixedStep = step;
@@ -70,7 +93,9 @@ bool LevelSession::StartLevel(int map, std::string& error) {
         error = "level " + std::to_string(map) + " is not in the level list";
         return false;
     }
+    SettleResult(*this);
     gc->SetupMap(false, static_cast<int>(at - gc->listMapId.begin()), false);
+    CloseScreens();
     return WaitForPlay("SceneMap " + std::to_string(map), error);
 }
 
@@ -80,7 +105,9 @@ bool LevelSession::StartScene(const std::string& file, std::string& error) {
         error = "no level flow controller";
         return false;
     }
+    SettleResult(*this);
     gc->SetupSceneFile(file);
+    CloseScreens();
     // The loader names the scene after the file's stem.
     std::string stem = file.substr(file.find_last_of('/') + 1);
     if (stem.size() > 5 && stem.ends_with(".json")) stem.resize(stem.size() - 5);

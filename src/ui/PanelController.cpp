@@ -1,5 +1,6 @@
 #include "ui/PanelController.h"
 
+#include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
@@ -7,6 +8,7 @@
 #include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
 #include "ui/PanelNetwork.h"
+#include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
@@ -14,6 +16,17 @@
 namespace Assets::Larkspan::Script {
 
 LONGARM_COMPONENT(PanelController)
+
+namespace {
+template <class P>
+void HideIfPresent() {
+    if (P::instance) P::instance->Hide(false);
+}
+template <class P>
+bool Visible() {
+    return P::instance && P::instance->IsVisible();
+}
+}  // namespace
 
 void PanelController::Awake() {
     if (!instance) instance = this;
@@ -24,16 +37,27 @@ void PanelController::OnDestroy() {
 }
 
 void PanelController::Start() {
-    // The screens that exist so far, in the start-up order, then the loading screen over the home screen.
-    if (PanelGameplay::instance) PanelGameplay::instance->Hide(false);
-    if (PanelWin::instance) PanelWin::instance->Hide(false);
-    if (PanelLose::instance) PanelLose::instance->Hide(false);
-    if (PanelLevel::instance) PanelLevel::instance->Hide(false);
-    if (PanelNetwork::instance) PanelNetwork::instance->Hide(false);
-    if (PanelRate::instance) PanelRate::instance->Hide(false);
-    if (PanelPush::instance) PanelPush::instance->Hide(false);
-    if (PanelComingSoon::instance) PanelComingSoon::instance->Hide(false);
+    if (instance != this) return;
+    // The start-up order; settings, the developer panel and the shop take their places here when their
+    // screens exist. Then the loading screen over the home screen.
+    HideIfPresent<PanelGameplay>();
+    HideIfPresent<PanelWin>();
+    HideIfPresent<PanelLose>();
+    HideIfPresent<PanelLevel>();
+    HideIfPresent<PanelNetwork>();
+    HideIfPresent<PanelRate>();
+    HideIfPresent<PanelPush>();
+    HideIfPresent<PanelComingSoon>();
     if (PanelLoading::instance) PanelLoading::instance->Show(false);
+}
+
+bool PanelController::ModalPopupVisible() {
+    return Visible<PanelRate>() || Visible<PanelPush>() || Visible<PanelNetwork>() || Visible<PanelOfferSkin>();
+}
+
+void PanelController::Update() {
+    if (instance != this || !GameplayController::instance) return;
+    if (ModalPopupVisible()) GameplayController::instance->gameState = GameState::pause;
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -2,23 +2,46 @@
 
 #include "audio/SoundMusicController.h"
 #include "level/GameplayController.h"
+#include "level/MapChallengeController.h"
 #include "level/MapController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
+#include "platform/gui/ActionRegistry.h"
+#include "platform/localization/Localization.h"
+#include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
+#include "services/CC_Ads.h"
 #include "services/CC_Interface.h"
 #include "ui/PanelController.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLose.h"
+#include "ui/Toast.h"
 
 namespace Assets::Larkspan::Script {
 
 using VC = VariableController;
 
 LONGARM_COMPONENT(PanelGameplay)
+LONGARM_ACTION(PanelGameplay, ButtonHideOfferHint)
+LONGARM_ACTION(PanelGameplay, ButtonReplay)
+LONGARM_ACTION(PanelGameplay, ButtonBack)
+LONGARM_ACTION(PanelGameplay, ButtonHideUI)
+LONGARM_ACTION(PanelGameplay, ButtonShowUI)
+LONGARM_ACTION(PanelGameplay, ButtonHint)
+LONGARM_ACTION(PanelGameplay, ButtonSkip)
 
 void PanelGameplay::Awake() {
     if (!instance) instance = this;
+}
+
+void PanelGameplay::Update() {
+    Platform::Button* showUI = btnShowUI.Get();
+    if (!showUI || !showUI->gameObject().activeSelf()) return;
+    GameplayController* gc = GameplayController::instance;
+    const bool running = gc && (gc->gameState == GameState::play || gc->gameState == GameState::pause);
+    if (running && !(PanelHome::instance && PanelHome::instance->IsVisible())) return;
+    showUI->gameObject().SetActive(false);
+    if (Platform::Button* hideUI = btnHideUI.Get()) hideUI->gameObject().SetActive(true);
 }
 
 void PanelGameplay::OnDestroy() {
@@ -43,6 +66,8 @@ void PanelGameplay::Show(bool playSoundClick) {
     bool hintShown =
         VC::CurrentMapId() > 1 || VC::CurrentMapType() != EventType::normal || (gc && gc->challengeMode);
     if (Platform::Button* hint = btnHint.Get()) hint->gameObject().SetActive(hintShown);
+    if (Platform::Button* b = btnShowUI.Get()) b->gameObject().SetActive(false);
+    if (Platform::Button* b = btnHideUI.Get()) b->gameObject().SetActive(true);
     PanelBase::Show(playSoundClick);
 }
 
@@ -118,11 +143,15 @@ void PanelGameplay::ButtonHint() {
 void PanelGameplay::SuccessShowHint(bool show) {
     if (!show) return;
     if (Platform::GameObject* pointer = tutoMap2.Get()) pointer->SetActive(false);
-    if (GameplayController* gc = GameplayController::instance) {
+    GameplayController* gc = GameplayController::instance;
+    if (gc) {
         gc->StopCountShowOfferHint();
         if (MapController* map = gc->mapController.Get()) map->ShowHint();
     }
-    if (SoundMusicController::instance) SoundMusicController::instance->StopSound();
+    if (SoundMusicController* sound = SoundMusicController::instance) {
+        sound->StopSound();
+        if (gc && gc->challengeMode) sound->PlaySoundClockFast();  // stopping the effects stopped it
+    }
 }
 
 void PanelGameplay::ButtonSkip() {
@@ -135,6 +164,16 @@ void PanelGameplay::RequestRewardedVideo(const std::string& placement,
     if (!services) {
         Platform::Log::Warn("PanelGameplay: no game-services facade; " + placement + " is not available");
         return;
+    }
+    // A press that cannot show a video would otherwise look like nothing happened.
+    if (Toast* toast = Toast::instance) {
+        const CC_Ads* ads = CC_Ads::Current;
+        if (!services->RewardedVideosAvailable())
+            toast->Show(Platform::Localization::GetTerm("videos are not available")
+                            .value_or("Videos are not available"));
+        else if (ads && !ads->IsReady())
+            toast->Show(Platform::Localization::GetTerm("no video ready yet, try again in a moment")
+                            .value_or("No video ready yet, try again in a moment"));
     }
     // The answer may come after this panel is gone (a scene reset while the video shows).
     Platform::Ref<PanelGameplay> self(this);
@@ -156,12 +195,42 @@ void PanelGameplay::SuccessSkip(bool skip) {
     gc->countToShowOfferTime = 0;
     if (VC::CurrentMapType() != EventType::normal) return;
     if (gc->challengeMode) {
-        Platform::Log::Info("PanelGameplay: skipping a challenge level is not built yet");
+        const int id = VC::CurrentMapChallengeId();
+        if (MapChallengeController::GetState(id) == MapChallengeState::isCoinRemain) {
+            MapChallengeController::SetState(id, MapChallengeState::isUnlock);
+            const int coins = gc->mapController ? gc->mapController->GetCoinChallenge() : 0;
+            VC::SetCoinChallenge(VC::CoinChallenge() + coins);
+        }
+        VC::SetCurrentMapChallengeId(id + 1);
+        if (VC::HighestMapChallengeIdAvailable() < id + 1) VC::SetHighestMapChallengeIdAvailable(id + 1);
+        gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
         return;
     }
     VC::SetCurrentMapId(VC::CurrentMapId() + 1);
     gc->SetupMap(false, VC::CurrentMapId(), false);
     if (PanelController::instance) PanelController::instance->CheckRate();
+}
+
+void PanelGameplay::DisplayTime(int s, float ms) {
+    Platform::Text* label = txtTime.Get();
+    if (s < 0) {
+        if (label) label->text = "0:00";
+        return;
+    }
+    if (label) label->text = (s <= 9 ? "0:0" : "0:") + std::to_string(s);
+    if (countdown) StopRoutine(countdown);
+    Platform::Ref<PanelGameplay> self(this);
+    countdown = StartRoutine(ActionHelper::StartAction(
+        [self, s, ms] {
+            PanelGameplay* p = self.Get();
+            if (!p) return;
+            p->countdown = {};
+            const int next = s - 1;
+            if (next <= 3)
+                if (Platform::Text* t = p->txtTime.Get()) t->color = {1.0f, 0.0f, 0.0f, 1.0f};
+            p->DisplayTime(next, ms);
+        },
+        1.0f, false));
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -5,6 +5,9 @@
 #include "audio/SoundMusicController.h"
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Log.h"
+#include "platform/gui/ActionRegistry.h"
+#include "platform/localization/Localization.h"
 #include "progress/VariableController.h"
 #include "ui/PanelLevel.h"
 
@@ -13,6 +16,11 @@ namespace Assets::Larkspan::Script {
 using VC = VariableController;
 
 LONGARM_COMPONENT(PanelHome)
+LONGARM_ACTION(PanelHome, ButtonPlay)
+LONGARM_ACTION(PanelHome, ButtonSelectLv)
+LONGARM_ACTION(PanelHome, ButtonSetting)
+LONGARM_ACTION(PanelHome, ButtonShop)
+LONGARM_ACTION(PanelHome, ButtonMoregames)
 
 void PanelHome::Awake() {
     if (!instance) instance = this;
@@ -23,6 +31,7 @@ void PanelHome::OnDestroy() {
 }
 
 void PanelHome::Start() {
+    // The cross-promotion service fills the more-games icon here once it exists.
     Show(true);
 }
 
@@ -32,23 +41,40 @@ void PanelHome::Show(bool playSoundClick) {
         if (playSoundClick) sound->PlayMusicHome();
     }
     if (GameplayController::instance) GameplayController::instance->UnloadCurrentScene();
+    RefreshLevelLabel();
     PanelBase::Show(playSoundClick);
 }
 
+void PanelHome::Hide(bool playSoundClick) {
+    PanelBase::Hide(playSoundClick);
+}
+
+void PanelHome::RefreshLevelLabel() {
+    Platform::Text* label = txtLevel.Get();
+    if (!label) return;
+    int index = VC::CurrentMapId();
+    if (GameplayController* gc = GameplayController::instance)
+        index = std::min(index, static_cast<int>(gc->listMapId.size()) - 1);
+    const std::string term = Platform::Localization::GetTerm("level").value_or("level");
+    label->text = Platform::Localization::ToUpper(term) + " " + std::to_string(std::max(index, 0) + 1);
+}
+
+// An empty list (a series without levels) is left alone: there is no last index to clamp to.
 void PanelHome::ButtonPlay() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
     if (VC::CurrentMapType() != EventType::normal) {
         const int count = static_cast<int>(gc->listMapIdHalloween.size());
-        if (VC::CurrentMapHalloweenID() >= count) VC::SetCurrentMapHalloweenID(count - 1);
+        if (count > 0 && VC::CurrentMapHalloweenID() >= count) VC::SetCurrentMapHalloweenID(count - 1);
         gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
         Hide(false);
         return;
     }
     const int challenges = static_cast<int>(gc->listMapChallengeId.size());
-    if (VC::CurrentMapChallengeId() >= challenges) VC::SetCurrentMapChallengeId(challenges - 1);
+    if (challenges > 0 && VC::CurrentMapChallengeId() >= challenges)
+        VC::SetCurrentMapChallengeId(challenges - 1);
     const int levels = static_cast<int>(gc->listMapId.size());
-    if (VC::CurrentMapId() >= levels) VC::SetCurrentMapId(levels - 1);
+    if (levels > 0 && VC::CurrentMapId() >= levels) VC::SetCurrentMapId(levels - 1);
     gc->countToShowOfferTime = 0;
     if (VC::ChallengeOnLastTime())
         gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
@@ -59,6 +85,18 @@ void PanelHome::ButtonPlay() {
 
 void PanelHome::ButtonSelectLv() {
     if (PanelLevel::instance) PanelLevel::instance->Show(true);
+}
+
+void PanelHome::ButtonSetting() {
+    Platform::Log::Info("PanelHome: the settings screen is not built yet");
+}
+
+void PanelHome::ButtonShop() {
+    Platform::Log::Info("PanelHome: the shop is not built yet");
+}
+
+void PanelHome::ButtonMoregames() {
+    Platform::Log::Info("PanelHome: the more-games link needs the cross-promotion service, not built yet");
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -2,6 +2,7 @@
 
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/gui/ActionRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "progress/VariableController.h"
@@ -14,6 +15,9 @@ namespace Assets::Larkspan::Script {
 using VC = VariableController;
 
 LONGARM_COMPONENT(PanelLose)
+LONGARM_ACTION(PanelLose, ButtonReplay)
+LONGARM_ACTION(PanelLose, ButtonSkip)
+LONGARM_ACTION(PanelLose, ButtonSelectLv)
 
 void PanelLose::Awake() {
     if (!instance) instance = this;
@@ -38,12 +42,13 @@ void PanelLose::Show(bool playSoundClick) {
         PanelLose* panel = self.Get();
         if (!panel) return;
         if (Platform::Button* skip = panel->btnSkip.Get()) {
+            // Grows from nothing after a beat, then pulses to draw the eye for as long as the pop-up is open.
             Platform::Transform& t = skip->transform();
-            Platform::Tween::Scale(t, 1.0f, 0.2f)
-                .From(Platform::Vector3{0.0f, 0.0f, 0.0f})
-                .SetDelay(0.6f)
-                .OnComplete(
-                    [&t] { Platform::Tween::Scale(t, 1.25f, 1.0f).SetLoops(-1, Platform::LoopType::Yoyo); });
+            Platform::Tween::Kill(t);
+            t.SetLocalScale({0.0f, 0.0f, 0.0f});
+            Platform::Tween::Scale(t, 1.0f, 0.2f).SetDelay(0.6f).OnComplete([&t] {
+                Platform::Tween::Scale(t, 1.25f, 1.0f).SetLoops(-1, Platform::LoopType::Yoyo);
+            });
         }
         if (!challenge && PanelController::instance) PanelController::instance->CheckPush();
         panel->PanelBase::Show(playSoundClick);

@@ -8,6 +8,7 @@
 #include "level/MapChallengeController.h"
 #include "level/MapController.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/gui/ActionRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "progress/VariableController.h"
@@ -19,6 +20,9 @@ namespace Assets::Larkspan::Script {
 using VC = VariableController;
 
 LONGARM_COMPONENT(PanelWin)
+LONGARM_ACTION(PanelWin, ButtonNextLevel)
+LONGARM_ACTION(PanelWin, ButtonReplay)
+LONGARM_ACTION(PanelWin, ButtonSelectLv)
 
 void PanelWin::Awake() {
     if (!instance) instance = this;

@@ -1,4 +1,5 @@
-// The frame loop on a headless display: fixed steps, pause from focus events, quit, last-frame screenshot.
+// The frame loop on a headless display: fixed steps, pause from focus events, quit, last-frame screenshot,
+// the start-up scene and the back key.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,13 +10,17 @@
 #include <vector>
 
 #include "GameLoop.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/backend/AssetFile.h"
 #include "platform/render/backend/SdlAccess.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelHome.h"
 
 namespace fs = std::filesystem;
 
@@ -30,11 +35,15 @@ class GameLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Platform::Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
+        Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
         Platform::Engine::Instance().Reset();
+        Platform::SceneManager::Reset();
     }
     void TearDown() override {
         Platform::Engine::Instance().Reset();
+        Platform::SceneManager::Reset();
         Platform::Backend::SetAssetRoot("");
+        Platform::Assets::SetRoot("");
     }
 
     void Focus(App::GameLoop& loop, Uint8 what) {
@@ -115,38 +124,70 @@ TEST_F(GameLoopTest, QuitEndsTheLoopAndTheLastFrameIsTheScreenshot) {
     fs::remove(shot);
 }
 
-TEST_F(GameLoopTest, TheSceneIsDrawnOverTheBackdrop) {
-    fs::path shot = fs::temp_directory_path() / ("longarm-scene-" + std::to_string(::getpid()) + ".png");
-    App::Options o = Headless(2);
+TEST_F(GameLoopTest, TheStartUpSceneOpensTheHomeScreenOfTheMainScene) {
+    fs::path shot = fs::temp_directory_path() / ("longarm-home-" + std::to_string(::getpid()) + ".png");
+    App::Options o = Headless(30);
     o.screenshot = shot.string();
     App::GameLoop loop(o);
     std::string error;
     ASSERT_TRUE(loop.Start(error)) << error;
-    auto* camera = Platform::GameObject::Create("Main Camera")->AddComponent<Platform::Camera>();
-    camera->backgroundColor = {0.0f, 1.0f, 0.0f, 1.0f};
+    EXPECT_NE(Platform::SceneManager::GetSceneByName(App::GameLoop::kStartScene), nullptr);
     while (loop.Frame()) {
     }
+    EXPECT_NE(Platform::SceneManager::GetSceneByName("MainScene"), nullptr);
+    EXPECT_EQ(Platform::SceneManager::GetSceneByName(App::GameLoop::kStartScene), nullptr);
+    using Assets::Larkspan::Script::PanelHome;
+    ASSERT_NE(PanelHome::instance, nullptr);
+    EXPECT_TRUE(PanelHome::instance->IsVisible());
     SDL_Surface* loaded = IMG_Load(shot.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     ASSERT_NE(s, nullptr);
-    // The camera's clear covers the title screen: the whole frame is its green.
-    for (int y : {5, 480, 950}) {
-        const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + 270 * 4;
-        EXPECT_EQ(p[0], 0) << y;
-        EXPECT_EQ(p[1], 255) << y;
-    }
+    // The Play button: green across the lower middle of the screen.
+    int green = 0;
+    for (int y = 610; y < 700; ++y)
+        for (int x = 150; x < 390; ++x) {
+            const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
+            if (p[1] > 150 && p[0] < 140 && p[2] < 140) ++green;
+        }
+    EXPECT_GT(green, 5000);
     SDL_FreeSurface(s);
     fs::remove(shot);
 }
 
-TEST_F(GameLoopTest, StartFailsWithoutTheFont) {
-    Platform::Backend::SetAssetRoot("/nonexistent-assets");
+TEST_F(GameLoopTest, EscapeGoesBackFromTheDisplayAndQuitsFromHome) {
+    App::GameLoop loop(Headless());
+    std::string error;
+    ASSERT_TRUE(loop.Start(error)) << error;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(loop.Frame());
+    using Assets::Larkspan::Script::PanelGameplay;
+    using Assets::Larkspan::Script::PanelHome;
+    ASSERT_NE(PanelHome::instance, nullptr);
+    PanelHome::instance->Hide(false);
+    PanelGameplay::instance->Show(false);
+    auto escape = [] {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        SDL_PushEvent(&e);
+    };
+    escape();
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_TRUE(PanelHome::instance->IsVisible());
+    EXPECT_FALSE(PanelGameplay::instance->IsVisible());
+    escape();
+    EXPECT_FALSE(loop.Frame());
+    EXPECT_EQ(loop.exitCode(), 0);
+}
+
+TEST_F(GameLoopTest, StartFailsWithoutTheStartUpScene) {
+    Platform::Assets::SetRoot("/nonexistent-assets/");
     App::GameLoop loop(Headless(1));
     std::string error;
     EXPECT_FALSE(loop.Start(error));
-    EXPECT_NE(error.find("fonts/NotoSans-Game.ttf"), std::string::npos) << error;
+    EXPECT_NE(error.find("scenes/Startup.json"), std::string::npos) << error;
     EXPECT_FALSE(loop.display().IsOpen());
     EXPECT_FALSE(loop.Frame());
 }

@@ -66,7 +66,7 @@ int Lines(const std::string& s) {
 }
 
 TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
-    Result r = Run("--headless --frames 3 --screenshot shot.png --data-dir data");
+    Result r = Run("--headless --frames 30 --screenshot shot.png --data-dir data");
     ASSERT_EQ(r.code, 0) << r.err;
     std::string png = ReadFile(dir_ / "shot.png");
     ASSERT_GT(png.size(), 24u);
@@ -75,7 +75,7 @@ TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
     EXPECT_EQ(Be32(png, 20), 960u);
     EXPECT_FALSE(fs::exists(dir_ / "shot.png.part"));
 
-    // The frame shows the title: golden pixels across the middle of the upper half, a dark sky above.
+    // The frame shows the home screen: the golden title across the middle, a dark sky above.
     SDL_Surface* loaded = IMG_Load((dir_ / "shot.png").c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
     SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -86,7 +86,7 @@ TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
         return SDL_Color{p[0], p[1], p[2], p[3]};
     };
     int gold = 0;
-    for (int y = 320; y < 440; ++y)
+    for (int y = 410; y < 500; ++y)
         for (int x = 0; x < 540; ++x) {
             SDL_Color c = pixel(x, y);
             if (c.r > 200 && c.g > 150 && c.b < 120) ++gold;

@@ -1,0 +1,52 @@
+// The shipped levels one after the other as a player goes through them: Play, the level won along its
+// hint path by a finger on the real pointer routing, the win pop-up, Next; after the last, coming soon.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "level/HintController.h"
+#include "level/LevelBot.h"
+#include "level/MapController.h"
+#include "progress/VariableController.h"
+#include "ui/PanelComingSoon.h"
+#include "ui/PanelGameplay.h"
+#include "ui/PanelWin.h"
+
+using namespace GameTest;
+using namespace Assets::Larkspan::Script;
+
+namespace {
+
+class TwelveLevels : public GameWorld {
+  protected:
+    bool ShippedLevels() const override { return true; }
+};
+
+}  // namespace
+
+TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
+    Open();
+    PlayFromHome();
+    for (int index = 0; index < 12; ++index) {
+        SCOPED_TRACE("level " + std::to_string(index + 1));
+        EXPECT_EQ(TextOf("Canvas/Gameplay/Content/LevelPill/Level"), "LEVEL " + std::to_string(index + 1));
+        EXPECT_EQ(gc().currentSceneName, "SceneMap " + std::to_string(index + 1));
+        MapController* map = gc().mapController.Get();
+        ASSERT_NE(map, nullptr);
+        HintController* hint = map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
+        ASSERT_NE(hint, nullptr);
+        LevelBot bot;
+        bot.Follow(hint->PathPoints());
+        for (int f = 0; f < 3600 && bot.Step() == LevelBot::Status::running; ++f) Frames(1);
+        ASSERT_EQ(bot.status(), LevelBot::Status::released) << bot.problem();
+        for (int f = 0; f < 600 && gc().gameState != GameState::win; ++f) Frames(1);
+        ASSERT_EQ(gc().gameState, GameState::win);
+        Seconds(3.2f);
+        ASSERT_TRUE(PanelWin::instance->IsVisible());
+        EXPECT_EQ(VariableController::CurrentMapId(), index + 1);
+        EXPECT_EQ(VariableController::HighestMapIdAvailable(), std::min(index + 1, 11));
+        Tap("Canvas/Win/Content/Next");
+        if (index < 11) WaitForPlay();
+    }
+    EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
+    EXPECT_EQ(VariableController::CurrentMapId(), 11);
+}
