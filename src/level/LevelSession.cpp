@@ -11,6 +11,8 @@
 #include "platform/core/Time.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLose.h"
+#include "ui/PanelPush.h"
+#include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
 
 namespace Assets::Larkspan::Script {
@@ -30,9 +32,12 @@ void SettleResult(LevelSession& session) {
     }
 }
 
-// The screens a level start by the player's own button closes: home and the result pop-ups.
+// The screens a player closes before starting a level by a button: home, the prompts that came with the last
+// result, and the result pop-ups.
 void CloseScreens() {
     if (PanelHome::instance) PanelHome::instance->Hide(false);
+    if (PanelRate::instance && PanelRate::instance->IsVisible()) PanelRate::instance->Hide(false);
+    if (PanelPush::instance && PanelPush::instance->IsVisible()) PanelPush::instance->Hide(false);
     if (PanelWin::instance) PanelWin::instance->Hide(false);
     if (PanelLose::instance) PanelLose::instance->Hide(false);
 }
@@ -94,8 +99,8 @@ bool LevelSession::StartLevel(int map, std::string& error) {
         return false;
     }
     SettleResult(*this);
-    gc->SetupMap(false, static_cast<int>(at - gc->listMapId.begin()), false);
     CloseScreens();
+    gc->SetupMap(false, static_cast<int>(at - gc->listMapId.begin()), false);
     return WaitForPlay("SceneMap " + std::to_string(map), error);
 }
 
@@ -106,8 +111,8 @@ bool LevelSession::StartScene(const std::string& file, std::string& error) {
         return false;
     }
     SettleResult(*this);
-    gc->SetupSceneFile(file);
     CloseScreens();
+    gc->SetupSceneFile(file);
     // The loader names the scene after the file's stem.
     std::string stem = file.substr(file.find_last_of('/') + 1);
     if (stem.size() > 5 && stem.ends_with(".json")) stem.resize(stem.size() - 5);

@@ -15,7 +15,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/device/Reachability.h"
 #include "platform/render/Camera.h"
 #include "platform/render/backend/AssetFile.h"
 #include "platform/render/backend/SdlAccess.h"
@@ -38,8 +40,13 @@ class GameLoopTest : public ::testing::Test {
         Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
         Platform::Engine::Instance().Reset();
         Platform::SceneManager::Reset();
+        // Online, and straight to the home screen without the loading screen's fill.
+        Platform::Reachability::SetInterfaceProbe([] { return true; });
+        Platform::Settings::Set("skipLoading", "true");
     }
     void TearDown() override {
+        Platform::Reachability::Reset();
+        Platform::Settings::Clear();
         Platform::Engine::Instance().Reset();
         Platform::SceneManager::Reset();
         Platform::Backend::SetAssetRoot("");

@@ -66,7 +66,7 @@ int Lines(const std::string& s) {
 }
 
 TEST_F(Program, HeadlessRunWritesAScreenshotOfTheFrame) {
-    Result r = Run("--headless --frames 30 --screenshot shot.png --data-dir data");
+    Result r = Run("--headless --frames 30 --skip-loading --screenshot shot.png --data-dir data");
     ASSERT_EQ(r.code, 0) << r.err;
     std::string png = ReadFile(dir_ / "shot.png");
     ASSERT_GT(png.size(), 24u);

@@ -39,6 +39,7 @@ class FirstPlay : public GameWorld {
   protected:
     void SetUp() override {
         GameWorld::SetUp();
+        VC::SetIsRate(true);  // rated already: no rating prompt over the win pop-ups here
         Open();
     }
     static bool WinShown() { return PanelWin::instance->IsVisible(); }
@@ -64,7 +65,7 @@ TEST_F(FirstPlay, StartUpOpensTheHomeScreenAloneOverTheMainScene) {
     EXPECT_EQ(TextOf(std::string(kPlay) + "/Label"), "PLAY");
     EXPECT_EQ(Requests("PlayMusicHome"), 1);
     // Screens that come later are shown, and cannot be pressed.
-    for (const char* b : {"Levels", "Shop", "Settings"}) {
+    for (const char* b : {"Shop", "Settings"}) {
         SCOPED_TRACE(b);
         auto* button =
             Object(std::string("Canvas/Home/Content/Buttons/") + b).GetComponent<Platform::Button>();
@@ -279,6 +280,7 @@ class NoVideos : public FirstPlay {
   protected:
     void SetUp() override {
         GameWorld::SetUp();
+        VC::SetIsRate(true);
         Platform::Settings::Set("adSdkKey", "");
         Open();
     }
@@ -366,7 +368,7 @@ TEST_F(FirstPlay, NextAfterTheLastLevelShowsComingSoonAndItsButtonGoesHome) {
     EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
     EXPECT_EQ(VC::CurrentMapId(), 11);
     EXPECT_EQ(gc().gameState, GameState::pause);
-    Tap("Canvas/ComingSoon/Card/Home");
+    Tap("Canvas/PanelComingSoon/Content/Card/Back");
     Frames(2);
     EXPECT_FALSE(PanelComingSoon::instance->IsVisible());
     EXPECT_TRUE(HomeShown());

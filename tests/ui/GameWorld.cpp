@@ -16,6 +16,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
+#include "platform/device/Reachability.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/gui/RectTransform.h"
@@ -77,10 +78,16 @@ void GameWorld::SetUp() {
     Platform::Assets::SetRoot(root.string() + "/");
     Platform::Backend::SetAssetRoot(root.string());  // fonts open through the drawing backend's root
     Platform::Settings::Load();
+    // Online, and without the 10 s loading screen (its own tests cover it).
+    Platform::Reachability::Reset();
+    Platform::Reachability::SetInterfaceProbe([] { return true; });
+    Platform::Settings::Set("skipLoading", "true");
 }
 
 void GameWorld::TearDown() {
     ResetEngine();
+    Platform::Reachability::Reset();
+    Platform::Settings::Clear();
     if (display) display->Close();
     display.reset();
     Platform::Screen::width = 1080;

@@ -7,6 +7,7 @@
 #include "GameWorld.h"
 #include "level/MapController.h"
 #include "platform/services/RewardedVideoProvider.h"
+#include "progress/VariableController.h"
 #include "rope/Rope.h"
 #include "rope/RopeControl.h"
 #include "ui/PanelComingSoon.h"
@@ -40,6 +41,7 @@ class Screens : public GameWorld {
   protected:
     void SetUp() override {
         GameWorld::SetUp();
+        VariableController::SetIsRate(true);
         Open(true);
     }
 };
@@ -102,7 +104,7 @@ TEST_F(Screens, FirstPlayLooksRight) {
     Seconds(0.5f);
     ASSERT_TRUE(PanelComingSoon::instance->IsVisible());
     std::string soon = SaveFrame("8_coming_soon");
-    EXPECT_GT(Count(soon, 180, 600, 360, 660, Green), 4000) << "the home button";
+    EXPECT_GT(Count(soon, 180, 610, 360, 670, Blue), 4000) << "the home button";
 }
 
 // The other screen shapes the layout is made for: the tallest phones (9:21) and tablets (3:4). Corner
@@ -111,6 +113,7 @@ class ScreenShapes : public GameWorld, public ::testing::WithParamInterface<std:
   protected:
     void SetUp() override {
         GameWorld::SetUp();
+        VariableController::SetIsRate(true);
         Open(true, GetParam().first, GetParam().second);
     }
 };

@@ -1,5 +1,6 @@
 // The shipped levels one after the other as a player goes through them: Play, the level won along its
-// hint path by a finger on the real pointer routing, the win pop-up, Next; after the last, coming soon.
+// hint path by a finger on the real pointer routing, the win pop-up (and the rating prompt when it takes its
+// turn), Next; after the last, coming soon.
 #include <gtest/gtest.h>
 
 #include "GameWorld.h"
@@ -9,6 +10,7 @@
 #include "progress/VariableController.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
+#include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
 
 using namespace GameTest;
@@ -26,6 +28,7 @@ class TwelveLevels : public GameWorld {
 TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
     Open();
     PlayFromHome();
+    int prompts = 0;
     for (int index = 0; index < 12; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         EXPECT_EQ(TextOf("Canvas/Gameplay/Content/LevelPill/Level"), "LEVEL " + std::to_string(index + 1));
@@ -42,6 +45,12 @@ TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
         ASSERT_EQ(gc().gameState, GameState::win);
         Seconds(3.2f);
         ASSERT_TRUE(PanelWin::instance->IsVisible());
+        // The rating prompt takes its turns over the win pop-up; the player closes it.
+        if (PanelRate::instance->IsVisible()) {
+            ++prompts;
+            Tap("Canvas/PanelRate/Content/Card/Close");
+            EXPECT_FALSE(PanelRate::instance->IsVisible());
+        }
         EXPECT_EQ(VariableController::CurrentMapId(), index + 1);
         EXPECT_EQ(VariableController::HighestMapIdAvailable(), std::min(index + 1, 11));
         Tap("Canvas/Win/Content/Next");
@@ -49,4 +58,5 @@ TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
     }
     EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
     EXPECT_EQ(VariableController::CurrentMapId(), 11);
+    EXPECT_GE(prompts, 1);
 }
