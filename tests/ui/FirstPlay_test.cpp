@@ -397,3 +397,41 @@ TEST_F(FirstPlay, AModalPopUpHoldsThePauseEveryFrameItIsVisible) {
     Frames(2);
     EXPECT_EQ(gc().gameState, GameState::play);
 }
+
+TEST_F(FirstPlay, PlayAfterTheLastLevelWasWonStartsTheLastLevelAgain) {
+    VC::SetCurrentMapId(12);  // one past the end, as the win of the last level leaves it
+    PanelHome::instance->Show(false);
+    EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), "LEVEL 12");
+    PlayFromHome();
+    EXPECT_EQ(VC::CurrentMapId(), 11);
+    EXPECT_EQ(LevelScene(), "SceneMap 12");
+    EXPECT_EQ(TextOf(kHudLevel), "LEVEL 12");
+}
+
+TEST_F(FirstPlay, TheCountdownShowsWholeSecondsAndTurnsRedFromThree) {
+    PanelGameplay& hud = *PanelGameplay::instance;
+    auto* time = hud.txtTime.Get();
+    ASSERT_NE(time, nullptr);
+    hud.DisplayTime(10, 0.0f);
+    EXPECT_EQ(time->text, "0:10");
+    Seconds(1.0f);
+    EXPECT_EQ(time->text, "0:09");
+    const Platform::Color white = time->color;
+    Seconds(5.0f);
+    EXPECT_EQ(time->text, "0:04");
+    EXPECT_EQ(time->color.r, white.r);
+    Seconds(1.0f);
+    EXPECT_EQ(time->text, "0:03");
+    EXPECT_EQ(time->color.r, 1.0f);
+    EXPECT_EQ(time->color.g, 0.0f);
+    Seconds(4.0f);
+    EXPECT_EQ(time->text, "0:00");
+    EXPECT_FALSE(hud.countdown);  // the step after 0:00 schedules nothing further
+    Seconds(2.0f);
+    EXPECT_EQ(time->text, "0:00");
+    // A new countdown replaces a running one.
+    hud.DisplayTime(30, 0.0f);
+    hud.DisplayTime(5, 0.0f);
+    Seconds(1.0f);
+    EXPECT_EQ(time->text, "0:04");
+}

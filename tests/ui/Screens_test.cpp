@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "GameWorld.h"
+#include "level/HintController.h"
+#include "level/LevelBot.h"
 #include "level/MapController.h"
 #include "platform/services/RewardedVideoProvider.h"
 #include "progress/VariableController.h"
@@ -75,8 +77,8 @@ TEST_F(Screens, FirstPlayLooksRight) {
     ASSERT_TRUE(PanelWin::instance->IsVisible());
     std::string win = SaveFrame("4_win");
     EXPECT_GT(Count(win, 140, 100, 400, 150, Gold), 5000) << "the ribbon";
-    EXPECT_GT(Count(win, 180, 800, 360, 870, Green), 5000) << "the next button";
-    EXPECT_GT(Count(win, 60, 230, 480, 730, Gold), 4000) << "the frame round the level";
+    EXPECT_GT(Count(win, 180, 840, 360, 900, Green), 5000) << "the next button";
+    EXPECT_GT(Count(win, 10, 160, 530, 780, Gold), 4000) << "the frame round the level";
 
     Tap("Canvas/Win/Content/Next");
     WaitForPlay();
@@ -85,7 +87,7 @@ TEST_F(Screens, FirstPlayLooksRight) {
     ASSERT_TRUE(PanelLose::instance->IsVisible());
     std::string lose = SaveFrame("5_lose");
     EXPECT_GT(Count(lose, 140, 100, 400, 150, Coral), 5000) << "the ribbon";
-    EXPECT_GT(Count(lose, 180, 800, 360, 870, Green), 5000) << "the skip button";
+    EXPECT_GT(Count(lose, 180, 840, 360, 900, Green), 5000) << "the skip button";
 
     Tap("Canvas/Lose/Content/Skip");
     Seconds(1.0f);
@@ -142,3 +144,48 @@ TEST_P(ScreenShapes, CornersAndPopUpsFit) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes,
                          ::testing::Values(std::pair{540, 1260}, std::pair{720, 960}, std::pair{540, 1170}));
+
+namespace {
+class ShippedScreens : public Screens {
+  protected:
+    bool ShippedLevels() const override { return true; }
+};
+}  // namespace
+
+// The shipped levels as a player sees them: a level of walls at start and mid-drag along its hint path, its
+// win, and a loss on the laser level.
+TEST_F(ShippedScreens, AWallLevelWonAndALaserLost) {
+    VariableController::SetCurrentMapId(4);
+    PlayFromHome();
+    Seconds(0.5f);
+    std::string start = SaveFrame("shipped_1_start");
+    EXPECT_GT(Count(start, 20, 20, 80, 100, Blue), 2000) << "the back button";
+    MapController* map = gc().mapController.Get();
+    ASSERT_TRUE(map && map->objHint);
+    LevelBot bot;
+    bot.Follow(map->objHint->GetComponent<HintController>()->PathPoints());
+    // Past half of the path's points: the arm has bent round the first walls.
+    const size_t half = bot.points().size() / 2 + 1;
+    for (int f = 0; f < 3600 && bot.Step() == LevelBot::Status::running && bot.next() < half; ++f) Frames(1);
+    ASSERT_EQ(bot.status(), LevelBot::Status::running);
+    Frames(1);
+    SaveFrame("shipped_2_mid_drag");
+    for (int f = 0; f < 3600 && bot.Step() == LevelBot::Status::running; ++f) Frames(1);
+    ASSERT_EQ(bot.status(), LevelBot::Status::released);
+    Seconds(5.0f);
+    ASSERT_TRUE(PanelWin::instance->IsVisible());
+    std::string win = SaveFrame("shipped_3_win");
+    EXPECT_GT(Count(win, 140, 100, 400, 150, Gold), 5000) << "the ribbon";
+
+    VariableController::SetCurrentMapId(7);  // the laser gate level next
+    Tap("Canvas/Win/Content/Next");
+    WaitForPlay();
+    ASSERT_EQ(gc().currentSceneName, "SceneMap 8");
+    LevelBot straight;
+    straight.Straight(gc().mapController->objReward->transform().position().XY());
+    for (int f = 0; f < 3600 && straight.Step() == LevelBot::Status::running; ++f) Frames(1);
+    Seconds(4.5f);
+    ASSERT_TRUE(PanelLose::instance->IsVisible());
+    std::string lose = SaveFrame("shipped_4_lose");
+    EXPECT_GT(Count(lose, 140, 100, 400, 150, Coral), 5000) << "the ribbon";
+}
