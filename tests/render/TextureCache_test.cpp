@@ -18,7 +18,7 @@ TEST_F(TextureCacheTest, RasterSizeFollowsTheDrawnSize) {
     Backend::TextureCache& cache = Backend::Textures();
     struct Case {
         float drawn;
-    } cases[] = {{10}, {40}, {41}, {160}, {333}, {1000}};
+    } cases[] = {{10}, {40}, {41}, {160}, {333}, {500}};  // within the cap below (1.5 x 400 output pixels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.drawn);
         Backend::CachedTexture t = cache.ForSize("sprites/disc.svg", c.drawn, c.drawn);
@@ -29,6 +29,36 @@ TEST_F(TextureCacheTest, RasterSizeFollowsTheDrawnSize) {
         EXPECT_LE(t.width, static_cast<int>(c.drawn * 1.19f) + 1);
         EXPECT_EQ(t.width, t.height);
     }
+}
+
+TEST_F(TextureCacheTest, ArtFarLargerThanTheScreenIsRasterisedAtOneAndAHalfScreens) {
+    // The output is 200 x 400: no side is rasterised past 600 pixels, however large the art is drawn, and
+    // a stretched sprite keeps its shape within the bound.
+    WriteAsset("sprites/disc.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ffffff\"/>"));
+    WriteAsset("sprites/frame.svg", Svg(56, 76, "<rect width=\"56\" height=\"76\" fill=\"#ffffff\"/>"));
+    Backend::TextureCache& cache = Backend::Textures();
+    for (float drawn : {1000.0f, 2557.0f, 9000.0f}) {
+        SCOPED_TRACE(drawn);
+        Backend::CachedTexture t = cache.ForSize("sprites/disc.svg", drawn, drawn);
+        EXPECT_LE(t.width, 600);
+        EXPECT_GT(t.width, 600 / 1.19f - 1);  // the largest ladder step within the bound
+        Backend::CachedTexture f = cache.ForSize("sprites/frame.svg", drawn * 56 / 76, drawn);
+        EXPECT_LE(f.height, 600);
+        EXPECT_NEAR(static_cast<float>(f.width) / static_cast<float>(f.height), 56.0f / 76.0f, 0.02f);
+    }
+}
+
+TEST_F(TextureCacheTest, AnSvgsNaturalSizeIsReadWithoutRasterisingIt) {
+    // Only a tiny check raster is made on first use; the natural size comes from the document.
+    WriteAsset("sprites/wide.svg", Svg(300, 120, "<rect width=\"300\" height=\"120\" fill=\"#ffffff\"/>"));
+    Backend::TextureCache& cache = Backend::Textures();
+    const long long before = cache.rasterisations();
+    Backend::SpriteInfo info = cache.Info("sprites/wide.svg");
+    EXPECT_FALSE(info.missing);
+    EXPECT_EQ(info.naturalWidth, 300.0f);
+    EXPECT_EQ(info.naturalHeight, 120.0f);
+    EXPECT_EQ(cache.rasterisations(), before + 1);
+    EXPECT_LT(cache.bytes(), 300u * 120u * 4u);  // the natural raster is not kept around
 }
 
 TEST_F(TextureCacheTest, SmallSizeChangesReuseTheRaster) {
@@ -123,6 +153,14 @@ TEST_F(TextureCacheTest, EveryShippedSpriteDecodes) {
         Backend::SpriteInfo info = Backend::Textures().Info(path);
         EXPECT_FALSE(info.missing);
         EXPECT_GE(info.naturalWidth, 8);
+        // The size read from the document is the one the rasteriser gives it at its natural size.
+        SDL_RWops* rw = SDL_RWFromFile(entry.path().c_str(), "rb");
+        SDL_Surface* natural = rw ? IMG_LoadSizedSVG_RW(rw, 0, 0) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        ASSERT_NE(natural, nullptr);
+        EXPECT_EQ(info.naturalWidth, static_cast<float>(natural->w));
+        EXPECT_EQ(info.naturalHeight, static_cast<float>(natural->h));
+        SDL_FreeSurface(natural);
         AddSprite(path, {0, 0}, {4, 4}, {1, 1, 1, 1});
         ++count;
     }

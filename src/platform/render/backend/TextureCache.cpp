@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
@@ -43,6 +44,42 @@ bool EndsWithSvg(const std::string& path) {
     std::string ext = path.substr(path.size() - 4);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
     return ext == ".svg";
+}
+
+// A length attribute of the document's root element ("540", "540px"); false for other units, percentages
+// and anything unreadable.
+bool SvgLength(const std::string& tag, const char* name, float& out) {
+    const std::string key = std::string(" ") + name + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) return false;
+    at += key.size();
+    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
+    const char quote = tag[at];
+    const size_t end = tag.find(quote, at + 1);
+    if (end == std::string::npos) return false;
+    std::string value = tag.substr(at + 1, end - at - 1);
+    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789.") != std::string::npos)
+        return false;
+    out = std::strtof(value.c_str(), nullptr);
+    return std::isfinite(out) && out > 0.0f;
+}
+
+// The document size the rasteriser gives an SVG drawn at its natural size, read from the root element's
+// width and height without rasterising it; false when the file does not state them plainly.
+bool SvgDocumentSize(const std::string& bytes, int& width, int& height) {
+    const size_t open = bytes.find("<svg");
+    if (open == std::string::npos) return false;
+    const size_t close = bytes.find('>', open);
+    if (close == std::string::npos) return false;
+    std::string tag = bytes.substr(open, close - open);
+    for (char& c : tag)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    float w = 0.0f, h = 0.0f;
+    if (!SvgLength(tag, "width", w) || !SvgLength(tag, "height", h)) return false;
+    width = static_cast<int>(std::ceil(w));
+    height = static_cast<int>(std::ceil(h));
+    return true;
 }
 
 // Scale factor of a ladder step.
@@ -161,6 +198,22 @@ struct TextureCache::Impl {
             SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
             bool looksSvg = probe && IMG_isSVG(probe);
             if (probe) SDL_RWclose(probe);
+            int w = 0, h = 0;
+            if (looksSvg && SvgDocumentSize(src.bytes, w, h) && w <= kMaxSide && h <= kMaxSide) {
+                // The size from the document, checked with a tiny raster: the natural one, which the
+                // drawn size rarely matches, is made only when asked for.
+                SDL_Surface* probe = Decode(src, std::min(w, 8), std::min(h, 8));
+                if (probe) {
+                    SDL_FreeSurface(probe);
+                    src.naturalWidth = w;
+                    src.naturalHeight = h;
+                    return true;
+                }
+                why = SDL_GetError();
+                src.kind = Source::Kind::Missing;
+                src.bytes.clear();
+                return false;
+            }
             if (looksSvg)
                 s = Decode(src, 0, 0);
             else
@@ -283,8 +336,14 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
     auto sideAt = [&](int st, int natural) {
         return std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural) * StepScale(st) - 1e-3f)));
     };
+    // Art drawn larger than the screen shows only a part of itself: no side needs more pixels than one and a
+    // half times the output's longer side.
+    int outW = 0, outH = 0;
+    if (!m.renderer || SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) outW = outH = 0;
+    const int longest = std::clamp(
+        static_cast<int>(std::ceil(1.5f * static_cast<float>(std::max(outW, outH)))), 256, kMaxSide);
     while (step > -8 * kStepsPerOctave &&
-           (sideAt(step, src.naturalWidth) > kMaxSide || sideAt(step, src.naturalHeight) > kMaxSide))
+           (sideAt(step, src.naturalWidth) > longest || sideAt(step, src.naturalHeight) > longest))
         --step;
     if (Variant* v = m.Find(src, VariantKind::Sized, step)) return v->tex;
     int w = sideAt(step, src.naturalWidth), h = sideAt(step, src.naturalHeight);
