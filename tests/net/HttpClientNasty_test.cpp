@@ -168,12 +168,17 @@ TEST(HttpClientTls, AServerOutsideTheTrustedStoreIsRefused) {
     HttpClient client;
     HttpRequest request;
     request.url = server.Url("/ok");
+    // One handshake at a time and generous limits: this is about trust, not speed (sanitizer builds on a
+    // busy machine are slow to load the system's certificate store).
+    request.connectTimeoutMs = 10000;
+    request.totalTimeoutMs = 20000;
     auto untrusted = std::make_shared<Outcome>();
     client.Send(request, Into(untrusted));  // the system store does not know the throwaway certificate
+    ASSERT_TRUE(FramesUntil([&] { return untrusted->arrived; }, 25.0));
     request.caFile = server.caFile();
     auto trusted = std::make_shared<Outcome>();
     client.Send(request, Into(trusted));
-    ASSERT_TRUE(FramesUntil([&] { return untrusted->arrived && trusted->arrived; }));
+    ASSERT_TRUE(FramesUntil([&] { return trusted->arrived; }, 25.0));
     EXPECT_EQ(untrusted->response.failure, Failure::Tls) << untrusted->response.error;
     EXPECT_TRUE(trusted->response.ok) << trusted->response.error;
     EXPECT_EQ(trusted->response.body, "hello");
