@@ -73,9 +73,9 @@ TEST(CommandLine, ExitCodesAndOutputStreams) {
 }
 
 TEST(CommandLine, CarriesEveryValue) {
-    Parsed p =
-        Parse({"--headless", "--frames", "12", "--screenshot", "out.png", "--data-dir", "/tmp/x", "--level",
-               "7", "--scene", "a.json", "--lang", "vi", "--record", "r.txt", "--replay", "p.txt"});
+    Parsed p = Parse({"--headless", "--frames", "12", "--screenshot", "out.png", "--data-dir", "/tmp/x",
+                      "--level", "7", "--scene", "a.json", "--lang", "vi", "--record", "r.txt", "--replay",
+                      "p.txt", "--skip-loading"});
     ASSERT_EQ(p.code, std::nullopt) << p.err;
     const App::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -87,6 +87,7 @@ TEST(CommandLine, CarriesEveryValue) {
     EXPECT_EQ(o.lang, "vi");
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.replay, "p.txt");
+    EXPECT_TRUE(o.skipLoading);
     EXPECT_EQ(App::UnavailableOptions(o),
               (std::vector<std::string>{"--level", "--scene", "--record", "--replay"}));
 }
@@ -98,13 +99,14 @@ TEST(CommandLine, DefaultsRunAWindowUntilClosed) {
     EXPECT_EQ(p.options.frames, 0);
     EXPECT_TRUE(p.options.screenshot.empty());
     EXPECT_TRUE(p.options.dataDir.empty());
+    EXPECT_FALSE(p.options.skipLoading);
     EXPECT_TRUE(App::UnavailableOptions(p.options).empty());
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheGame) {
     Parsed help = Parse({"--help"});
     for (const char* name : {"--help", "--version", "--headless", "--frames", "--screenshot", "--data-dir",
-                             "--level", "--scene", "--lang", "--record", "--replay"}) {
+                             "--level", "--scene", "--lang", "--record", "--replay", "--skip-loading"}) {
         EXPECT_NE(help.out.find(name), std::string::npos) << name;
     }
     Parsed version = Parse({"--version"});

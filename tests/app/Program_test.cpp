@@ -198,3 +198,14 @@ TEST_F(Program, WindowedRunFitsAPortraitWindowToTheScreen) {
 }
 
 }  // namespace
+
+TEST_F(Program, SkipLoadingClosesTheStartUpLoadingScreenAtOnce) {
+    // Without the flag the loading screen is still filling after one second; with it, it is gone as soon as
+    // the main scene has started, and the home screen beneath takes input.
+    Result waiting = Run("--headless --frames 60 --data-dir slow");
+    ASSERT_EQ(waiting.code, 0) << waiting.err;
+    EXPECT_EQ(ReadFile(dir_ / "slow/longarm.log").find("loading screen closed"), std::string::npos);
+    Result skipped = Run("--headless --frames 60 --skip-loading --data-dir fast");
+    ASSERT_EQ(skipped.code, 0) << skipped.err;
+    EXPECT_NE(ReadFile(dir_ / "fast/longarm.log").find("loading screen closed in frame"), std::string::npos);
+}
