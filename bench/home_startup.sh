@@ -30,14 +30,16 @@ fi
 textures=$(sed -n 's/.*last frame: \([0-9][0-9]*\) bytes of sprite textures.*/\1/p' "$work/probe2.log" | tail -n 1)
 textures="${textures:-0}"
 
-# One run: appends "<wall ms> <max RSS KiB>" to the named list. Each game run starts from a fresh data folder.
+# One run: appends "<wall us> <max RSS KiB> <CPU ms>" to the named list (CPU time, user + system, varies less
+# than wall time on a busy machine). Each game run starts from a fresh data folder.
 measure() {
     local list="$1"; shift
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
+    /usr/bin/time -f "%M %U %S" -o "$work/rss" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
-    echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss")" >>"$work/$list"
+    echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss" | awk '{ printf "%d %.0f", $1, ($2 + $3) * 1000 }')" \
+        >>"$work/$list"
 }
 
 median() {  # column of the list -> median
@@ -54,12 +56,15 @@ for i in $(seq "$runs"); do
 done
 
 gt=$(median game 1); bt=$(median bare 1); gm=$(median game 2); bm=$(median bare 2)
-awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" -v n="$runs" -v f="$frame" -v tex="$textures" 'BEGIN {
+gc=$(median game 3); bc=$(median bare 3)
+awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" -v gc="$gc" -v bc="$bc" -v n="$runs" -v f="$frame" \
+    -v tex="$textures" 'BEGIN {
     goal = 2 * bm + tex / 1024
     printf "home start-up, %d runs each (medians); the home screen takes input in frame %d\n", n, f
-    printf "  longarm --headless --skip-loading : %7.1f ms  %7.0f KiB max RSS\n", gt / 1000, gm
-    printf "  bare SDL2 program                 : %7.1f ms  %7.0f KiB max RSS\n", bt / 1000, bm
+    printf "  longarm --headless --skip-loading : %7.1f ms  %7.0f KiB max RSS  %5.0f ms CPU\n", gt / 1000, gm, gc
+    printf "  bare SDL2 program                 : %7.1f ms  %7.0f KiB max RSS  %5.0f ms CPU\n", bt / 1000, bm, bc
     printf "  sprite textures decoded for that frame: %.0f KiB\n", tex / 1024
-    printf "  time ratio %.2f (goal <= 1.5); memory %.0f KiB against the goal 2 x bare + textures = %.0f KiB (%.2f)\n",
-           gt / bt, gm, goal, gm / goal
+    printf "  time ratio %.2f (goal <= 1.5: %s)\n", gt / bt, gt / bt <= 1.5 ? "met" : "not met"
+    printf "  memory %.0f KiB against 2 x bare + textures = %.0f KiB: %.2f of it (goal <= 1: %s)\n",
+           gm, goal, gm / goal, gm <= goal ? "met" : "not met"
 }'
