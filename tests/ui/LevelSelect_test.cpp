@@ -142,15 +142,35 @@ TEST_F(LevelSelect, OpeningScrollsToThePageOfTheCurrentLevel) {
     }
 }
 
+TEST_F(LevelSelect, OnATallScreenTheTwelveLevelsShowAtOnceWhateverThePageMaths) {
+    // 6 rows a page and 5 rows of cells: the maths scroll the grid by its last page's 5 rows (out of view
+    // above); the clamped scroll view puts its top back at the view's top before the frame is drawn.
+    levelCount = 12;
+    screenWidth = 1080;
+    screenHeight = 2340;
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_EQ(Grid().row, 6);
+    VC::SetCurrentMapId(5);
+    Grid().Show(true);
+    auto* content = Object(kGrid)->GetComponent<Platform::RectTransform>();
+    EXPECT_FLOAT_EQ(content->anchoredPosition().y,
+                    Grid().paddingTop + 5.0f * (Grid().cellSizeY + Grid().spacingY));
+    Frames(1);
+    EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
+    Tap(kGrid + "/Level 3");
+    EXPECT_FALSE(Grid().IsVisible());
+    EXPECT_EQ(gc().mapIdSelected, 2);
+}
+
 TEST_F(LevelSelect, AReachedLevelStartsWhenPressedAndALockedOneDoesNothing) {
     levelCount = 5;
     ASSERT_NO_FATAL_FAILURE(Boot());
     VC::SetCurrentMapId(1);
     PanelHome::instance->ButtonSelectLv();
     ASSERT_TRUE(Grid().IsVisible());
-    // Two rows are less than a page: the page maths scroll them out of view, and the scroll view springs
-    // them back.
-    Seconds(1.5f);
+    // Two rows are less than a page: the page maths scroll them out of view, and the clamped scroll view
+    // puts them back before the frame is drawn.
+    Frames(1);
     Tap(kGrid + "/Level 4");  // locked
     EXPECT_TRUE(Grid().IsVisible());
     EXPECT_EQ(VC::CurrentMapId(), 1);

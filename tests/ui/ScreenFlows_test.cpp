@@ -58,7 +58,7 @@ TEST_F(ScreenFlows, WinningALevelRaisesTheGridsReachedLevel) {
     EXPECT_EQ(Face(0), PanelLevel::instance->winSpr);
     EXPECT_EQ(Face(1), PanelLevel::instance->currentSpr);
     EXPECT_EQ(Face(2), PanelLevel::instance->lockSpr);
-    Seconds(1.5f);  // the short grid springs back into view
+    Frames(1);  // the clamped scroll view brings the short grid into view
     Tap("Canvas/PanelLevel/Content/Classic/Viewport/Grid/Level 2");
     EXPECT_FALSE(PanelLevel::instance->IsVisible());
     Frames(3);

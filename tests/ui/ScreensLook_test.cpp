@@ -59,7 +59,7 @@ class ScreensLook : public GameWorld, public ::testing::WithParamInterface<const
     void OpenGrid(int current) {
         VC::SetCurrentMapId(current);
         PanelLevel::instance->Show(true);
-        Seconds(1.0f);  // a short last page springs back into view
+        Frames(1);  // the clamped scroll view keeps a short last page in view
     }
 };
 
