@@ -28,10 +28,10 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
     app.add_option("--data-dir", parsed.dataDir,
                    "Keep preferences and the log in DIR (default: the per-user data folder)")
         ->type_name("DIR");
-    app.add_option("--level", parsed.level, "Start at level N (not available yet)")
+    app.add_option("--level", parsed.level, "Start level N (SceneMap N) directly")
         ->type_name("N")
         ->check(CLI::Range(1, 100000));
-    app.add_option("--scene", parsed.scene, "Open the scene FILE (not available yet)")->type_name("FILE");
+    app.add_option("--scene", parsed.scene, "Play the level scene FILE")->type_name("FILE");
     std::string codes;
     for (const std::string& code : Platform::Localization::InterfaceCodes())
         codes += (codes.empty() ? "" : ", ") + code;
@@ -39,9 +39,11 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
                    "Interface language for this run (" + codes + "); the settings' choice stays stored")
         ->type_name("CODE")
         ->check(CLI::IsMember(Platform::Localization::InterfaceCodes()));
-    app.add_option("--record", parsed.record, "Record the input to FILE (not available yet)")
+    app.add_option("--record", parsed.record,
+                   "Record the level's pointer input to FILE (with --level or --scene)")
         ->type_name("FILE");
-    app.add_option("--replay", parsed.replay, "Play back the input recorded in FILE (not available yet)")
+    app.add_option("--replay", parsed.replay,
+                   "Play back the input recorded in FILE with fixed steps; prints win, lose or none")
         ->type_name("FILE");
 
     app.add_flag("--skip-loading", parsed.skipLoading,
@@ -68,12 +70,8 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
     return std::nullopt;
 }
 
-std::vector<std::string> UnavailableOptions(const Options& options) {
+std::vector<std::string> UnavailableOptions(const Options& /*options*/) {
     std::vector<std::string> names;
-    if (options.level) names.push_back("--level");
-    if (!options.scene.empty()) names.push_back("--scene");
-    if (!options.record.empty()) names.push_back("--record");
-    if (!options.replay.empty()) names.push_back("--replay");
     return names;
 }
 

@@ -13,11 +13,11 @@ struct Options {
     long long frames = 0;      // quit after this many frames; 0 runs until the window closes
     std::string screenshot;    // PNG of the last frame, written after it is drawn
     std::string dataDir;       // where preferences and the log live; empty: the platform's per-user folder
-    std::optional<int> level;  // level to start (not wired yet)
-    std::string scene;         // scene file to open instead of a level (not wired yet)
+    std::optional<int> level;  // level to start directly (SceneMap N)
+    std::string scene;         // level scene file to play
     std::string lang;          // interface language code for this run (en, vi, pt, es, fr, de, it, ko)
-    std::string record;        // file to record the input to (not wired yet)
-    std::string replay;        // recorded input to play back (not wired yet)
+    std::string record;        // file to record the level's pointer input to
+    std::string replay;        // recorded input to play back
     bool skipLoading = false;  // the start-up loading screen closes at once (benches, tests)
 };
 

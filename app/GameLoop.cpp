@@ -1,6 +1,7 @@
 #include "GameLoop.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -33,6 +34,10 @@ GameLoop::~GameLoop() {
 bool GameLoop::Start(std::string& error) {
     Platform::DisplaySettings settings;
     settings.headless = options_.headless;
+    // A replay runs in the shape of screen it was recorded on.
+    if (replay_ && replay_->AreaWidth() > 0.0f)
+        settings.windowHeight = static_cast<int>(std::lround(static_cast<float>(settings.windowWidth) *
+                                                             replay_->AreaHeight() / replay_->AreaWidth()));
     if (!display_.Open(settings, error)) return false;
     Platform::PixelSize logical = display_.LogicalSize();
     input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
@@ -47,6 +52,8 @@ bool GameLoop::Start(std::string& error) {
     if (!options_.headless) Platform::Audio::UseDevice();
     // Headless runs are deterministic: every frame is exactly one fixed step.
     Platform::Time::fixedStep = options_.headless ? kFixedStep : 0.0;
+    if (replay_ && replay_->Deterministic())
+        Platform::Time::fixedStep = replay_->Step();  // record and replay
     started_ = running_ = true;
     last_ = Now();
     return true;
@@ -59,6 +66,7 @@ bool GameLoop::Frame() {
     input_.Pump();
     Platform::InputEvent event;
     while (input_.Poll(event)) {
+        if (replay_ && !replay_->Pass(event)) continue;
         switch (event.type) {
             case Platform::InputEventType::Quit:
                 running_ = false;
@@ -98,6 +106,7 @@ bool GameLoop::Frame() {
                 break;
         }
     }
+    if (replay_) replay_->RouteReplayed();
     double now = Now();
     double realDelta = now - last_;
     if (realDelta > kLongestFrame) realDelta = kLongestFrame;
@@ -108,6 +117,11 @@ bool GameLoop::Frame() {
         pointer.SetInputArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
     }
     engine.Frame(realDelta);  // uses the fixed step headless; game time stands still while paused
+    if (replay_) {
+        Platform::PixelSize logical = display_.LogicalSize();
+        replay_->AfterFrame(static_cast<float>(logical.width), static_cast<float>(logical.height));
+        if (replay_->Finished()) running_ = false;
+    }
 
     display_.Clear({0.0f, 0.0f, 0.0f, 1.0f});      // the letterbox bars
     Platform::Renderer2D::Instance().DrawFrame();  // each camera clears its view, then world sprites and UI

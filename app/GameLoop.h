@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "Replay.h"
 #include "platform/core/Input.h"
 #include "platform/render/Display.h"
 
@@ -28,6 +29,9 @@ class GameLoop {
     // Ends the engine's objects and closes the display; Frame may not be called afterwards.
     void Stop();
 
+    // The level options (--level, --scene, --record, --replay); set before Start, or none.
+    void SetReplay(Replay* replay) { replay_ = replay; }
+
     Platform::Input& input() { return input_; }
     Platform::Display& display() { return display_; }
 
@@ -38,6 +42,7 @@ class GameLoop {
     Options options_;
     Platform::Input input_;  // first: sets SDL's pointer hints before the display starts video
     Platform::Display display_;
+    Replay* replay_ = nullptr;
     bool started_ = false;
     bool running_ = false;
     int exitCode_ = 0;

@@ -10,6 +10,7 @@
 #include "CommandLine.h"
 #include "DataDir.h"
 #include "GameLoop.h"
+#include "Replay.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/localization/Localization.h"
@@ -30,6 +31,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "longarm: %s is not available yet\n", unavailable.front().c_str());
         return 2;
     }
+    // The level options; a bad or foreign replay is refused before anything is stored.
+    App::Replay replay;
+    std::string replayError;
+    if (!replay.Prepare(options, replayError)) {
+        std::fprintf(stderr, "longarm: %s\n", replayError.c_str());
+        return 2;
+    }
 
     SDL_SetHint(SDL_HINT_APP_NAME, "longarm");  // names the window's process and, later, the audio stream
     std::string dataDir, error;
@@ -48,6 +56,8 @@ int main(int argc, char** argv) {
     // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over
     // them.
     Platform::Settings::Load(dataDir);
+    // A recording and its replay play the same fresh profile, which keeps nothing.
+    if (replay.Deterministic()) Platform::Prefs::Install(nullptr);
     // The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
     Platform::Analytics::OpenDataDir(dataDir);
     Platform::Attribution::OpenDataDir(dataDir);
@@ -67,11 +77,14 @@ int main(int argc, char** argv) {
     if (options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
 
     App::GameLoop loop(options);
+    loop.SetReplay(&replay);
     int code = 1;
     if (loop.Start(error)) {
         while (loop.Frame()) {
         }
         code = loop.exitCode();
+        const int replayCode = replay.Finish();  // prints a replay's result
+        if (code == 0) code = replayCode;
     } else {
         std::fprintf(stderr, "longarm: %s\n", error.c_str());
     }

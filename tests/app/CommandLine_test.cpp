@@ -88,8 +88,7 @@ TEST(CommandLine, CarriesEveryValue) {
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.replay, "p.txt");
     EXPECT_TRUE(o.skipLoading);
-    EXPECT_EQ(App::UnavailableOptions(o),
-              (std::vector<std::string>{"--level", "--scene", "--record", "--replay"}));
+    EXPECT_TRUE(App::UnavailableOptions(o).empty());
 }
 
 TEST(CommandLine, DefaultsRunAWindowUntilClosed) {

@@ -133,8 +133,9 @@ TEST_F(Program, UsageErrorsExitTwoWithOneLine) {
     const Case cases[] = {
         {"--bogus", "--bogus"},
         {"--frames -1", "--frames"},
-        {"--level 3", "--level is not available yet"},
-        {"--replay r.txt", "--replay is not available yet"},
+        {"--replay missing.replay", "cannot read the replay missing.replay"},
+        {"--record r.replay", "--record needs the level to record"},
+        {"--level 3 --scene a.json", "--level and --scene cannot be used together"},
         {"--lang xx --headless", "--lang"},
         {"--lang VI --headless", "--lang"},
     };
