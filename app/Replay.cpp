@@ -8,6 +8,7 @@
 #include "level/GameplayController.h"
 #include "level/MapController.h"
 #include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -206,6 +207,8 @@ void Replay::AfterFrame(float areaWidth, float areaHeight) {
         if (LevelPlaying()) levelFrame_ = 0;
         return;
     }
+    // Frames while the game is away (focus lost, in the background) stand still, so they are not counted.
+    if (Platform::Engine::Instance().applicationPaused()) return;
     ++levelFrame_;
     const std::string now = Result(gc);
     if (recording_ && !written_ && now != "none") {

@@ -77,7 +77,7 @@ LevelBot::Status LevelBot::StepReplay() {
 }
 
 void LevelBot::Inject(InputEventType type, Vector2 logical) {
-    input_.InjectPointer(type, logical);
+    (external_ ? *external_ : input_).InjectPointer(type, logical);
 }
 
 LevelBot::Status LevelBot::Stuck(const std::string& why) {

@@ -35,6 +35,10 @@ class LevelBot {
     // Plays recorded events back at their frames (counted from the first Step); released after the last.
     void Replay(std::vector<ReplayEvent> events);
 
+    // Sends the events into `input` instead, whose owner polls and routes them (the game's frame loop); the
+    // bot then keeps no record of its own.
+    void UseInput(Platform::Input* input) { external_ = input; }
+
     // Runs before each frame: injects this frame's pointer event and routes the queue to the event system.
     Status Step();
     Status status() const { return status_; }
@@ -60,6 +64,7 @@ class LevelBot {
     Status Stuck(const std::string& why);
 
     Platform::Input input_;
+    Platform::Input* external_ = nullptr;
     std::vector<Platform::Vector2> points_;
     std::vector<ReplayEvent> replay_;
     size_t nextEvent_ = 0;

@@ -86,21 +86,24 @@ Outcome Measure(LevelSession& session, LevelBot& bot) {
 }  // namespace
 
 TEST_F(ReplayPlay, ARecordedWinPlaysBackToTheSameWin) {
-    ASSERT_NO_FATAL_FAILURE(Start(5));
-    LevelBot recorder;
-    recorder.Follow(HintPath());
-    const Outcome first = Measure(session, recorder);
-    ASSERT_EQ(first.result, "win");
-    ASSERT_GT(recorder.recorded().size(), 20u);
+    for (int map : {5, 11}) {  // the longest arm; a guard walking to and fro
+        SCOPED_TRACE(map);
+        ASSERT_NO_FATAL_FAILURE(Start(map));
+        LevelBot recorder;
+        recorder.Follow(HintPath());
+        const Outcome first = Measure(session, recorder);
+        ASSERT_EQ(first.result, "win");
+        ASSERT_GT(recorder.recorded().size(), 20u);
 
-    ASSERT_NO_FATAL_FAILURE(Start(5));
-    LevelBot player;
-    player.Replay(recorder.recorded());
-    const Outcome again = Measure(session, player);
-    EXPECT_EQ(again.result, "win");
-    EXPECT_EQ(again.frames, first.frames);
-    EXPECT_EQ(again.nut, first.nut);  // exactly: fixed steps make the same rope
-    EXPECT_EQ(player.recorded().size(), recorder.recorded().size());
+        ASSERT_NO_FATAL_FAILURE(Start(map));
+        LevelBot player;
+        player.Replay(recorder.recorded());
+        const Outcome again = Measure(session, player);
+        EXPECT_EQ(again.result, "win");
+        EXPECT_EQ(again.frames, first.frames);
+        EXPECT_EQ(again.nut, first.nut);  // exactly: fixed steps make the same rope
+        EXPECT_EQ(player.recorded().size(), recorder.recorded().size());
+    }
 }
 
 TEST_F(ReplayPlay, ARecordedLossPlaysBackToTheSameLossAtTheSamePoint) {

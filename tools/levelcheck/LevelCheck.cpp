@@ -138,8 +138,9 @@ void WriteReplay(const Options& o, const Level& level, const char* kind, const L
     if (!file) std::fprintf(stderr, "levelcheck: cannot write %s\n", out.string().c_str());
 }
 
-// Pictures of the hint drag as a player sees it: the first playable frame, the hand half-way along the last
-// leg of the path (the arm bent round every corner on the way), and the frame 2.5 s after the result.
+// Pictures of the hint drag as a player sees it: the first playable frame, the same with the hint shown, the
+// hand half-way along the last leg of the path (the arm bent round every corner on the way), and the frame
+// 2.5 s after the result.
 class Shots {
   public:
     bool Open(const std::string& dir, std::string& error) {
@@ -155,6 +156,13 @@ class Shots {
         bot_ = &bot;
         dragTaken_ = false;
         Take("start");
+        // The hint as the player asks for it, put away again before the drag.
+        MapController* map = GameplayController::instance->mapController.Get();
+        if (map && map->objHint) {
+            map->ShowHint();
+            Take("hint");
+            map->objHint->SetActive(false);
+        }
     }
     void AfterFrame() {
         DrawRope::MouseInput* hand = LevelBot::CurrentHand();
