@@ -123,8 +123,13 @@ bool GameLoop::Frame() {
         if (replay_->Finished()) running_ = false;
     }
 
-    display_.Clear({0.0f, 0.0f, 0.0f, 1.0f});      // the letterbox bars
-    Platform::Renderer2D::Instance().DrawFrame();  // each camera clears its view, then world sprites and UI
+    // A headless replay is simulation only: it draws just the frame a screenshot is asked of.
+    const bool last = !running_ || (options_.frames > 0 && frame_ + 1 >= options_.frames);
+    if (!(replay_ && replay_->SimulatesOnly(options_.headless)) || (last && !options_.screenshot.empty())) {
+        display_.Clear({0.0f, 0.0f, 0.0f, 1.0f});  // the letterbox bars
+        Platform::Renderer2D::Instance()
+            .DrawFrame();  // each camera clears its view, then world sprites and UI
+    }
     ++frame_;
     if (options_.frames > 0 && frame_ >= options_.frames) {
         running_ = false;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "level/GameplayController.h"
+#include "level/LevelSession.h"
 #include "level/MapController.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -177,6 +178,7 @@ void Replay::StartLevel() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
     started_ = true;
+    Assets::Larkspan::Script::LevelSession::CloseScreens();
     if (!options_.scene.empty()) {
         gc->SetupSceneFile(options_.scene);
         return;

@@ -20,6 +20,8 @@ class Replay {
     // Whether the run needs fixed steps and a fresh profile that keeps nothing (record and replay).
     bool Deterministic() const { return recording_ || replaying_; }
     double Step() const { return file_.step; }
+    // A headless replay needs no picture but the last one, and only when a screenshot is asked for.
+    bool SimulatesOnly(bool headless) const { return replaying_ && headless; }
     // The logical area a replay was recorded in (0 x 0 without a replay).
     float AreaWidth() const { return replaying_ ? file_.areaWidth : 0.0f; }
     float AreaHeight() const { return replaying_ ? file_.areaHeight : 0.0f; }

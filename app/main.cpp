@@ -13,6 +13,7 @@
 #include "Replay.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/device/Reachability.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/services/Analytics.h"
@@ -56,8 +57,12 @@ int main(int argc, char** argv) {
     // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over
     // them.
     Platform::Settings::Load(dataDir);
-    // A recording and its replay play the same fresh profile, which keeps nothing.
-    if (replay.Deterministic()) Platform::Prefs::Install(nullptr);
+    // A recording and its replay play the same fresh profile, which keeps nothing, and count the internet as
+    // reachable, so that the offline pop-up cannot come in one run and not in the other.
+    if (replay.Deterministic()) {
+        Platform::Prefs::Install(nullptr);
+        Platform::Reachability::SetInterfaceProbe([] { return true; });
+    }
     // The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
     Platform::Analytics::OpenDataDir(dataDir);
     Platform::Attribution::OpenDataDir(dataDir);

@@ -25,6 +25,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
+#include "platform/device/Reachability.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/backend/RenderContext.h"
@@ -58,6 +59,7 @@ struct Game {
         Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
         Platform::Settings::Load();
         Platform::Prefs::Install(nullptr);
+        Platform::Reachability::SetInterfaceProbe([] { return true; });
         const std::string real = LONGARM_ASSETS_DIR "/scenes/MainScene.json";
         std::string error;
         if (!session.Open(std::filesystem::exists(real) ? real : LONGARM_CHECK_MAIN, error))

@@ -10,6 +10,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "ui/PanelHome.h"
+#include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
@@ -32,15 +33,20 @@ void SettleResult(LevelSession& session) {
     }
 }
 
-// The screens a player closes before starting a level by a button: home, the prompts that came with the last
-// result, and the result pop-ups.
-void CloseScreens() {
+}  // namespace
+
+// The screens a player closes before starting a level by a button: the start-up loading screen (it settles
+// the level lists as it closes), home, the prompts that came with the last result, and the result pop-ups.
+void LevelSession::CloseScreens() {
+    if (PanelLoading::instance) PanelLoading::instance->ConfigListMap();
     if (PanelHome::instance) PanelHome::instance->Hide(false);
     if (PanelRate::instance && PanelRate::instance->IsVisible()) PanelRate::instance->Hide(false);
     if (PanelPush::instance && PanelPush::instance->IsVisible()) PanelPush::instance->Hide(false);
     if (PanelWin::instance) PanelWin::instance->Hide(false);
     if (PanelLose::instance) PanelLose::instance->Hide(false);
 }
+
+namespace {
 constexpr int kStartFrames = 600;  // a level that does not play within 10 s of game time has failed
 }  // namespace
 

@@ -33,6 +33,9 @@ class LevelSession {
     std::string Play(LevelBot& bot, double settleSeconds = 3.0);
     // The round's result now: "win", "lose" or "none" (still playing, returning or never started).
     static std::string Result();
+    // Closes what covers the level before a player starts one by a button: the loading screen, home, the
+    // result pop-ups and their prompts.
+    static void CloseScreens();
 
   private:
     bool WaitForPlay(const std::string& sceneName, std::string& error);

@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Settings.h"
+#include "platform/device/Reachability.h"
 #include "platform/gui/EventSystem.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/tween/Tween.h"
@@ -38,6 +39,7 @@ class ReplayPlay : public ::testing::Test {
         Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
         Platform::Settings::Load();
         Platform::Prefs::Install(nullptr);
+        Platform::Reachability::SetInterfaceProbe([] { return true; });
         // The level checker's main scene: the game's own once it exists.
         const std::string real = LONGARM_ASSETS_DIR "/scenes/MainScene.json";
         std::string error;
@@ -47,6 +49,7 @@ class ReplayPlay : public ::testing::Test {
             << error;
     }
     void TearDown() override {
+        Platform::Reachability::Reset();
         Platform::Engine::Instance().Reset();
         Platform::SceneManager::Reset();
         Platform::Tween::KillAll();

@@ -20,6 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/device/Reachability.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer2D.h"
@@ -140,7 +141,7 @@ void WriteReplay(const Options& o, const Level& level, const char* kind, const L
 
 // Pictures of the hint drag as a player sees it: the first playable frame, the same with the hint shown, the
 // hand half-way along the last leg of the path (the arm bent round every corner on the way), and the frame
-// 2.5 s after the result.
+// 4 s after the result (the pop-up in place).
 class Shots {
   public:
     bool Open(const std::string& dir, std::string& error) {
@@ -175,9 +176,9 @@ class Shots {
             Take("drag");
         }
     }
-    void End(LevelSession& session) {
-        for (int i = 0; i < 150; ++i) session.Frame();
-        Take(LevelSession::Result() == "none" ? "end" : LevelSession::Result());
+    void End(LevelSession& session, const std::string& result) {
+        for (int i = 0; i < 240; ++i) session.Frame();
+        Take(result == "none" ? "end" : result);
     }
     void Take(const std::string& what) {
         display_.Clear({0, 0, 0, 1});
@@ -226,6 +227,8 @@ int main(int argc, char** argv) {
     Platform::Log::SetSink(Sink, &log);
     Platform::Settings::Load();
     Platform::Prefs::Install(nullptr);  // a fresh profile that keeps nothing
+    // The levels are checked, not the network: the offline pop-up stays away.
+    Platform::Reachability::SetInterfaceProbe([] { return true; });
 
     std::vector<Level> levels = FindLevels(o);
     if (levels.empty()) {
@@ -286,7 +289,7 @@ int main(int argc, char** argv) {
                 hintSeconds = static_cast<double>(session.frames - before) * session.step;
                 if (shots.IsOpen()) {
                     session.afterFrame = nullptr;
-                    shots.End(session);
+                    shots.End(session, hintResult);
                 }
                 if (!o.replays.empty()) WriteReplay(o, level, "hint", bot, session, hintResult);
                 if (hintResult != "win") {
@@ -307,6 +310,8 @@ int main(int argc, char** argv) {
                 bot.Straight(map->objReward->transform().position().XY());
                 straightResult = session.Play(bot, 1.0);
                 if (!o.replays.empty()) WriteReplay(o, level, "straight", bot, session, straightResult);
+                if (shots.IsOpen() && straightResult == "lose")
+                    shots.End(session, straightResult);  // the lose pop-up
                 if (straightResult == "win" && !tutorial) {
                     ok = false;
                     verdict = "a straight drag from the hand to the reward wins";
