@@ -47,6 +47,12 @@ bool IsZero(Vector2 p) {
     return p.SqrMagnitude() < 1e-10f;
 }
 
+// The mask's children (the frame drawn round the framed level) show only while a result frames the level: at
+// the default scale they lie off screen, yet would be rasterised several screens large.
+void ShowMaskDecoration(Platform::GameObject& mask, bool on) {
+    for (Platform::Transform* child : mask.transform().children()) child->gameObject().SetActive(on);
+}
+
 // Waits `delay` game seconds on the controller, then runs `action` (cancelled with the controller).
 void After(GameplayController& host, float delay, std::function<void()> action) {
     host.StartRoutine(ActionHelper::StartAction(std::move(action), delay, false));
@@ -77,6 +83,7 @@ void GameplayController::Awake() {
     instance = this;
     // The highest-level rule of the progress store caps by the normal list's length.
     VC::SetNormalLevelCountSource([] { return instance ? static_cast<int>(instance->listMapId.size()) : 0; });
+    if (Platform::GameObject* mask = sprMask.Get()) ShowMaskDecoration(*mask, false);
 }
 
 void GameplayController::OnDestroy() {
@@ -501,8 +508,10 @@ void GameplayController::ShowMask() {
         bg->gameObject().SetActive(true);
         Platform::Tween::Fade(*bg, 1.0f, 1.0f).From(0.0f);
     }
-    if (Platform::GameObject* mask = sprMask.Get())
+    if (Platform::GameObject* mask = sprMask.Get()) {
+        ShowMaskDecoration(*mask, true);
         Platform::Tween::Scale(mask->transform(), Vector3{1.39f, 1.0f, 0.0f}, 1.0f);
+    }
     After(*this, 1.0f, [this] {
         Platform::Camera* cam = Platform::Camera::main();
         if (posMask.y == 0.0f && cam && txtWin && imgBtnLevel) {
@@ -526,6 +535,7 @@ void GameplayController::SetMaskToDefault() {
         Platform::Tween::Kill(mask->transform());
         mask->transform().SetPosition({0.0f, 0.87f, 0.0f});
         mask->transform().SetLocalScale({1.712f, 3.12f, 0.0f});
+        ShowMaskDecoration(*mask, false);
     }
     if (Platform::SpriteRenderer* bg = bgMREC.Get()) {
         Platform::Tween::Kill(bg->gameObject());

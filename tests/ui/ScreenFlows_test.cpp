@@ -45,11 +45,13 @@ TEST_F(ScreenFlows, StartUpGoesThroughLoadingToHomeAndPlayStartsLevelOne) {
 
 TEST_F(ScreenFlows, WinningALevelRaisesTheGridsReachedLevel) {
     ASSERT_NO_FATAL_FAILURE(Boot());
+    EXPECT_FALSE(Active("ResultMask/Frame"));  // the result frame is not drawn (nor rasterised) at home
     ASSERT_NO_FATAL_FAILURE(StartLevel(0));
     PanelHome::instance->Hide(false);
     EXPECT_EQ(VC::HighestMapIdAvailable(), 0);
     gc().Win();
     Seconds(2.1f);  // the win pop-up opens two seconds later and raises the stored index
+    EXPECT_TRUE(Active("ResultMask/Frame"));  // framing the level
     EXPECT_EQ(VC::CurrentMapId(), 1);
     EXPECT_EQ(VC::HighestMapIdAvailable(), 1);
 
@@ -61,6 +63,7 @@ TEST_F(ScreenFlows, WinningALevelRaisesTheGridsReachedLevel) {
     Frames(1);  // the clamped scroll view brings the short grid into view
     Tap("Canvas/PanelLevel/Content/Classic/Viewport/Grid/Level 2");
     EXPECT_FALSE(PanelLevel::instance->IsVisible());
+    EXPECT_FALSE(Active("ResultMask/Frame"));
     Frames(3);
     EXPECT_EQ(gc().currentSceneName, "SceneMap 2");
     EXPECT_EQ(gc().gameState, GameState::play);

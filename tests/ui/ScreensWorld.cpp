@@ -62,7 +62,9 @@ std::string MainScene(int levels) {
   {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera", "fields": {"orthographicSize": 5}}]},
   {"name": "Sound", "components": [{"type": "SoundMusicController"}]},
   {"name": "Flow", "components": [{"type": "GameplayController", "fields": {"listMapId": [)" +
-           list + R"(], "speedReturn": 10}}]},
+           list + R"(], "speedReturn": 10, "sprMask": "ResultMask"}}]},
+  {"name": "ResultMask", "position": [0, 0.87], "scale": [1.712, 3.12, 1],
+   "children": [{"name": "Frame", "components": [{"type": "SpriteRenderer", "fields": {"size": [5.6, 7.6]}}]}]},
   {"name": "Panels", "components": [{"type": "PanelController"}]},
   {"name": "Promo", "components": [{"type": "CC_PushMoreGames"}]},
   {"name": "Services", "components": [{"type": "CC_Interface"}]},
