@@ -31,6 +31,7 @@
 #include "platform/render/backend/RenderContext.h"
 #include "rope/MouseInput.h"
 #include "rope/Rope.h"
+#include "ui/PanelGameplay.h"
 
 extern char** environ;
 
@@ -131,8 +132,10 @@ struct DragScene {
     std::vector<Platform::Backend::DrawCall> calls;
     long differentPixels = 0;
 
-    explicit DragScene(Game& g) {
+    explicit DragScene(Game& g, bool hud) {
         g.Start(5);
+        // The bare loop copies the world's sprites; without the heads-up display both pictures are the same.
+        if (!hud && PanelGameplay::instance) PanelGameplay::instance->Hide(false);
         std::vector<Vector2> path = Game::HintPath();
         const Vector2 a = path[path.size() - 2], b = path.back();
         path.pop_back();
@@ -175,7 +178,7 @@ struct DragScene {
 
 void BM_DragFrameBesideBareSdl(benchmark::State& state) {
     Game& g = Shared();
-    DragScene scene(g);
+    DragScene scene(g, false);
     if (scene.differentPixels > 0) state.SkipWithError("the bare loop draws a different picture");
     double ours = 0, bare = 0;
     for (auto _ : state) {
@@ -196,6 +199,17 @@ void BM_DragFrameBesideBareSdl(benchmark::State& state) {
     for (const auto& c : scene.calls) rotated += c.rotated ? 1 : 0;
     state.counters["rotated"] = rotated;
     state.counters["segments"] = Game::Segments();
+}
+
+// The same frame as the player sees it, with the heads-up display over the level.
+void BM_DragFrameWithHud(benchmark::State& state) {
+    Game& g = Shared();
+    DragScene scene(g, true);
+    for (auto _ : state) scene.Frame(g);
+    const Platform::Renderer2D::Stats& stats = Platform::Renderer2D::Instance().lastFrame();
+    state.counters["world_sprites"] = stats.spritesDrawn;
+    state.counters["mask_runs"] = stats.maskRuns;
+    state.counters["particles"] = stats.particlesDrawn;
 }
 
 // Whole rounds of a typical level, headless: the hint drag to the win, no drawing.
@@ -263,6 +277,7 @@ void BM_HeadlessSixtySegments(benchmark::State& state) {
 
 BENCHMARK(BM_LevelLoadBesideBareStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_DragFrameBesideBareSdl)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFrameWithHud)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessRound)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessSixtySegments)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK_MAIN();
