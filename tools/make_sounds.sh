@@ -90,8 +90,8 @@ voice() {
 
 # One line of music: line OUT VOICE BEAT_SECONDS "NOTE:BEATS NOTE:BEATS ..." (r = rest, chords with +).
 line() {
-  local o="$1" kind="$2" beat="$3" spec="$4" tok p d parts=()
-  for tok in $spec; do
+  local o="$1" kind="$2" beat="$3" pattern="$4" tok p d parts=()
+  for tok in $pattern; do
     d="$(calc "${tok##*:} * $beat")"
     p="$(tmp)"
     if [ "${tok%%:*}" = r ]; then voice rest "$p" "$d"; else voice "$kind" "$p" "$d" "${tok%%:*}"; fi
@@ -179,9 +179,9 @@ effect win_hal "$w"
 
 # lose: a soft comic "wah wah wah waah", falling semitones on a mellow reed.
 parts=()
-for spec in G4:0.26 F#4:0.26 F4:0.26; do
-  p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth "${spec##*:}" sawtooth "$(hz "${spec%%:*}")" lowpass 900 \
-    fade h 0.03 "${spec##*:}" 0.08; parts+=("$p")
+for pattern in G4:0.26 F#4:0.26 F4:0.26; do
+  p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth "${pattern##*:}" sawtooth "$(hz "${pattern%%:*}")" lowpass 900 \
+    fade h 0.03 "${pattern##*:}" 0.08; parts+=("$p")
 done
 p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth 0.8 sawtooth "$(hz E4)" lowpass 800 tremolo 6 45 fade h 0.03 0.8 0.45
 parts+=("$p")
@@ -190,9 +190,9 @@ effect lose "$w"
 
 # lose_hal: the seasonal loss, a ghostly falling minor line.
 parts=()
-for spec in E4:0.24 D#4:0.24 D4:0.24; do
-  p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth "${spec##*:}" triangle "$(hz "${spec%%:*}")" tremolo 9 50 \
-    fade h 0.03 "${spec##*:}" 0.07; parts+=("$p")
+for pattern in E4:0.24 D#4:0.24 D4:0.24; do
+  p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth "${pattern##*:}" triangle "$(hz "${pattern%%:*}")" tremolo 9 50 \
+    fade h 0.03 "${pattern##*:}" 0.07; parts+=("$p")
 done
 p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth 0.9 triangle "$(hz C#4)-$(hz A3)" tremolo 7 60 fade h 0.03 0.9 0.5
 parts+=("$p")
@@ -235,10 +235,10 @@ laugh laugh_3 650 1700 "400 380 390 360 340 320"
 parts=()
 p="$(tmp)"; sx -n -r $SR -b 16 -c 1 "$p" synth 0.07 sine 1200-300 fade q 0.001 0.07 0.05 pad 0 0.9; parts+=("$p")
 i=0
-for spec in C6:0.04 G6:0.11 E6:0.17 A6:0.26 D6:0.31 C7:0.39 G6:0.46 E7:0.55 A6:0.62; do
+for pattern in C6:0.04 G6:0.11 E6:0.17 A6:0.26 D6:0.31 C7:0.39 G6:0.46 E7:0.55 A6:0.62; do
   p="$(tmp)"
-  sx -n -r $SR -b 16 -c 1 "$p" synth 0.25 pluck "$(hz "${spec%%:*}")" fade q 0.001 0.25 0.2 vol 0.6 \
-    pad "${spec##*:}" "$(calc "0.72 - ${spec##*:}")"
+  sx -n -r $SR -b 16 -c 1 "$p" synth 0.25 pluck "$(hz "${pattern%%:*}")" fade q 0.001 0.25 0.2 vol 0.6 \
+    pad "${pattern##*:}" "$(calc "0.72 - ${pattern##*:}")"
   parts+=("$p"); i=$((i + 1))
 done
 w="$(tmp)"; sx -m "${parts[@]}" -b 16 "$w" pad 0 0.2 reverb 45 50 60 norm -4

@@ -15,8 +15,8 @@ namespace {
 
 class HandDrag : public LevelWorld {
   protected:
-    void Play(const LevelSpec& spec = {}) {
-        WriteLevel(1, spec);
+    void Play(const LevelSpec& desc = {}) {
+        WriteLevel(1, desc);
         ASSERT_NO_FATAL_FAILURE(StartLevel(0));
         press = ScreenOf(hand().Position());
         Down(press);
@@ -114,10 +114,10 @@ TEST_F(HandDrag, WithoutACameraTheScreenPointIsUsedAsItIs) {
 }
 
 TEST_F(HandDrag, AHandPressedAgainstABarrierStaysOutsideByItsRadius) {
-    LevelSpec spec;
-    spec.extra = R"({"name": "Wall", "layer": "Wall", "position": [0, 0],
+    LevelSpec desc;
+    desc.extra = R"({"name": "Wall", "layer": "Wall", "position": [0, 0],
                      "components": [{"type": "BoxCollider2D", "fields": {"size": [6, 0.5]}}]},)";
-    ASSERT_NO_FATAL_FAILURE(Play(spec));
+    ASSERT_NO_FATAL_FAILURE(Play(desc));
     // The wall's lower face sits at -0.25 - 0.25 = -0.5 (the level root moved down 0.25).
     DragTo({0.0f, 1500.0f});
     Seconds(1.0f);
@@ -130,10 +130,10 @@ TEST_F(HandDrag, AHandPressedAgainstABarrierStaysOutsideByItsRadius) {
 }
 
 TEST_F(HandDrag, AHandInsideABarrierCanLeaveIt) {
-    LevelSpec spec;
-    spec.extra = R"({"name": "Wall", "layer": "Wall", "position": [0, 1],
+    LevelSpec desc;
+    desc.extra = R"({"name": "Wall", "layer": "Wall", "position": [0, 1],
                      "components": [{"type": "BoxCollider2D", "fields": {"size": [6, 2]}}]},)";
-    ASSERT_NO_FATAL_FAILURE(Play(spec));
+    ASSERT_NO_FATAL_FAILURE(Play(desc));
     Up(press);
     hand().transform().SetPosition({0.0f, 0.75f, 0.0f});  // in the middle of the wall
     hand().taget = {2.0f, -2.0f};

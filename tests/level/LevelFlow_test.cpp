@@ -143,13 +143,13 @@ TEST_F(LevelFlow, ClockIsHiddenOutsideChallengeMode) {
 }
 
 TEST_F(LevelFlow, SceneControllerPlaysTheLevelOfTheLastDigit) {
-    LevelSpec spec;
+    LevelSpec desc;
     // Two levels in one scene: "Map" for digit 0 and "MapB", switched off, for digit 1.
     WriteFile("scenes/SceneMap 2.json",
               "{" + LevelSpec::Templates() +
                   R"(, "objects": [{"name": "Levels", "components": [{"type": "SceneController",
                   "fields": {"mapController": ["Map", "MapB"]}}]}, )" +
-                  spec.MapObject("Map", false) + ", " + spec.MapObject("MapB", false) + "]}");
+                  desc.MapObject("Map", false) + ", " + desc.MapObject("MapB", false) + "]}");
     gc().listMapId = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 2};
     ASSERT_NO_FATAL_FAILURE(StartLevel(11));  // digit 1
     EXPECT_EQ(gc().mapController->gameObject().name(), "MapB");
@@ -170,7 +170,7 @@ TEST_F(LevelFlow, SceneControllerPlaysTheLevelOfTheLastDigit) {
 TEST_F(LevelFlow, BrokenLevelsAreRejectedWithOneErrorAndTheHomeScreen) {
     struct Case {
         const char* what;
-        LevelSpec spec;
+        LevelSpec desc;
         const char* mentions;  // the object or thing the error names
     };
     std::vector<Case> cases;
@@ -211,7 +211,7 @@ TEST_F(LevelFlow, BrokenLevelsAreRejectedWithOneErrorAndTheHomeScreen) {
     }
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteLevel(2, c.spec);
+        WriteLevel(2, c.desc);
         PanelHome::instance->Hide(false);
         LogCapture errors;
         gc().SetupMap(false, 1, false);

@@ -30,8 +30,8 @@ const char* kEnemy = R"({"name": "Dog", "layer": "Enemy", "position": [0, 0.5],
 
 class LevelResult : public LevelWorld {
   protected:
-    void Play(const LevelSpec& spec = {}) {
-        WriteLevel(1, spec);
+    void Play(const LevelSpec& desc = {}) {
+        WriteLevel(1, desc);
         ASSERT_NO_FATAL_FAILURE(StartLevel(0));
     }
     LevelSpec WithEnemy() const {
@@ -256,17 +256,17 @@ TEST_F(LevelResult, VibrationOffPlaysNoPulse) {
 }
 
 TEST_F(LevelResult, RemarksDefaultByLayerAndTranslateWhenTheTermExists) {
-    LevelSpec spec;
-    spec.extra = R"({"name": "Cat", "layer": "Enemy", "position": [3, 0], "components": [
+    LevelSpec desc;
+    desc.extra = R"({"name": "Cat", "layer": "Enemy", "position": [3, 0], "components": [
                       {"type": "InteractableObjController", "fields": {"txtResult": "meow!"}}]},
                     {"name": "Bird", "layer": "Enemy", "position": [3, 1], "components": [
                       {"type": "InteractableObjController", "fields": {"textResult": 9}}]},
                     {"name": "Bell", "position": [3, 2], "components": [
                       {"type": "InteractableObjController", "fields": {"soundInteract": "sounds/bell.ogg"}}]},)";
-    spec.reward = R"({"name": "Reward", "layer": "Reward", "position": [0, 3], "components": [
+    desc.reward = R"({"name": "Reward", "layer": "Reward", "position": [0, 3], "components": [
                        {"type": "CircleCollider2D", "fields": {"radius": 0.5}},
                        {"type": "InteractableObjController", "fields": {"soundInteract": "sounds/coin.ogg"}}]})";
-    ASSERT_NO_FATAL_FAILURE(Play(spec));
+    ASSERT_NO_FATAL_FAILURE(Play(desc));
     auto obj = [&](const char* name) {
         return map().transform().Find(name)->gameObject().GetComponent<InteractableObjController>();
     };

@@ -132,8 +132,8 @@ void LevelWorld::WriteFile(const std::string& relative, const std::string& text)
     out << text;
 }
 
-void LevelWorld::WriteLevel(int number, const LevelSpec& spec) {
-    WriteFile("scenes/SceneMap " + std::to_string(number) + ".json", spec.Json());
+void LevelWorld::WriteLevel(int number, const LevelSpec& desc) {
+    WriteFile("scenes/SceneMap " + std::to_string(number) + ".json", desc.Json());
 }
 
 void LevelWorld::Frames(int n) {

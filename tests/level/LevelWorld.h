@@ -74,7 +74,7 @@ class LevelWorld : public ::testing::Test {
     void TearDown() override;
 
     // Writes "scenes/SceneMap <number>.json".
-    void WriteLevel(int number, const LevelSpec& spec);
+    void WriteLevel(int number, const LevelSpec& desc);
     void WriteFile(const std::string& relative, const std::string& text);
     // Runs frames of 1/60 s.
     static void Frames(int n = 1);

@@ -57,18 +57,18 @@ bool SceneLoader::Impl::Create(size_t budget) {
         o->transform().SetLocalRotation(n.rotation);
         o->transform().SetLocalScale(n.scale);
         n.created.Reset(o);
-        for (CompSpec& spec : n.components) {
-            Component* c = o->AddComponentByName(spec.type);
+        for (CompSpec& desc : n.components) {
+            Component* c = o->AddComponentByName(desc.type);
             if (!c)
-                return Fail(spec.layers.empty() ? JsonPlace{mainFile, ""} : spec.layers.back().place,
-                            "unknown component type '" + spec.type + "'", n.usedBy);
-            c->SetEnabled(spec.enabled);
-            spec.created.Reset(c);
-            JsonFieldReader reader(spec.layers, JsonFieldReader::Pass::Values);
+                return Fail(desc.layers.empty() ? JsonPlace{mainFile, ""} : desc.layers.back().place,
+                            "unknown component type '" + desc.type + "'", n.usedBy);
+            c->SetEnabled(desc.enabled);
+            desc.created.Reset(c);
+            JsonFieldReader reader(desc.layers, JsonFieldReader::Pass::Values);
             c->Fields(reader);
             reader.Finish();
             if (reader.failed()) return Fail(reader.errorPlace(), reader.errorReason(), n.usedBy);
-            for (auto& w : reader.warnings()) Log::Warn(*spec.layers.back().place.file + ": " + w);
+            for (auto& w : reader.warnings()) Log::Warn(*desc.layers.back().place.file + ": " + w);
         }
         if (n.parent != kSceneRoot) o->SetActive(n.active);  // roots wait for Activate
         ++nextToCreate;

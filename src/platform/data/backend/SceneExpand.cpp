@@ -138,21 +138,21 @@ bool SceneLoader::Impl::ReadComponents(Node& n, const Json& list, const JsonPlac
             return Fail(At(at, "fields"),
                         std::string("expected an object, got ") + Data::JsonTypeName(*fields), usedBy);
 
-        CompSpec* spec = nullptr;
+        CompSpec* desc = nullptr;
         if (instance) {  // the k-th component of a type in an instance overrides the template's k-th
             int k = seenOfType[typeName]++;
             for (auto& c : n.components)
                 if (c.type == typeName && k-- == 0) {
-                    spec = &c;
+                    desc = &c;
                     break;
                 }
         }
-        if (!spec) {
+        if (!desc) {
             n.components.push_back(CompSpec{typeName, true, {}, {}});
-            spec = &n.components.back();
+            desc = &n.components.back();
         }
-        if (enabled != entry.end()) spec->enabled = enabled->get<bool>();
-        if (fields != entry.end()) spec->layers.push_back(FieldLayer{&*fields, At(at, "fields")});
+        if (enabled != entry.end()) desc->enabled = enabled->get<bool>();
+        if (fields != entry.end()) desc->layers.push_back(FieldLayer{&*fields, At(at, "fields")});
     }
     return true;
 }
