@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/backend/MixerApi.h"
 #include "platform/core/Log.h"
 
 namespace Platform {
@@ -22,6 +23,11 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// SDL_mixer, loaded by EnsureOpen before any other call.
+const Backend::MixerApi& Mix() {
+    return *Backend::Mixer();
+}
+
 }  // namespace
 
 MixerAudioBackend::~MixerAudioBackend() {
@@ -32,30 +38,35 @@ bool MixerAudioBackend::EnsureOpen() {
     if (open_) return true;
     if (tried_) return false;  // one attempt: a machine without sound stays silent without retrying
     tried_ = true;
+    std::string why;
+    if (!Backend::Mixer(&why)) {
+        Log::Warn("audio: cannot load the sound mixer (" + why + "); the game goes on silent");
+        return false;
+    }
     SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Longarm", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warn(std::string("audio: no audio device (") + SDL_GetError() + "); the game goes on silent");
         return false;
     }
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    if ((Mix().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warn(std::string("audio: OGG music support missing (") + Mix_GetError() + ")");
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
         Log::Warn(std::string("audio: cannot open the audio device (") + Mix_GetError() +
                   "); the game goes on silent");
-        Mix_Quit();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency_, &format, &channels_);
-    mixChannels_ = Mix_AllocateChannels(kFirstChannels);
+    Mix().QuerySpec(&frequency_, &format, &channels_);
+    mixChannels_ = Mix().AllocateChannels(kFirstChannels);
     open_ = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     Log::Info("audio: device open (" + std::string(driver ? driver : "?") + ", " +
               std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels)");
     if (paused_) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        Mix().Pause(-1);
+        Mix().PauseMusic();
     }
     return true;
 }
@@ -67,18 +78,18 @@ void MixerAudioBackend::Close() {
     // After SDL_Quit the device is gone already; only memory is left to free.
     bool live = SDL_WasInit(SDL_INIT_AUDIO) != 0;
     if (live) {
-        Mix_HaltMusic();  // freeing music that fades out would wait for the fade
-        Mix_HaltChannel(-1);
+        Mix().HaltMusic();  // freeing music that fades out would wait for the fade
+        Mix().HaltChannel(-1);
     }
     for (auto& [path, d] : musics_)
-        if (d.music) Mix_FreeMusic(d.music);
+        if (d.music) Mix().FreeMusic(d.music);
     for (auto& [path, d] : chunks_)
-        if (d.chunk) Mix_FreeChunk(d.chunk);
+        if (d.chunk) Mix().FreeChunk(d.chunk);
     musics_.clear();
     chunks_.clear();
     if (live) {
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mix().CloseAudio();
+        Mix().Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -88,7 +99,7 @@ Mix_Chunk* MixerAudioBackend::Chunk(const std::shared_ptr<AudioClip>& clip) {
     if (it != chunks_.end()) return it->second.chunk;
     const std::string& bytes = clip->Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    Mix_Chunk* chunk = rw ? Mix().LoadWAV_RW(rw, 1) : nullptr;
     if (!chunk) clip->MarkBroken(Mix_GetError());
     chunks_[clip->path()] = {nullptr, chunk, nullptr};
     return chunk;
@@ -99,7 +110,7 @@ Mix_Music* MixerAudioBackend::Music(const std::shared_ptr<AudioClip>& clip) {
     if (it != musics_.end()) return it->second.music;
     const std::string& bytes = clip->Bytes();
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    Mix_Music* music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;  // streams from the clip's bytes
+    Mix_Music* music = rw ? Mix().LoadMUS_RW(rw, 1) : nullptr;  // streams from the clip's bytes
     if (!music) clip->MarkBroken(Mix_GetError());
     musics_[clip->path()] = {clip, nullptr, music};
     return music;
@@ -109,21 +120,21 @@ int MixerAudioBackend::PlayEffect(const std::shared_ptr<AudioClip>& clip, bool l
     if (!EnsureOpen()) return -1;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return -1;
-    int channel = Mix_GroupAvailable(-1);
+    int channel = Mix().GroupAvailable(-1);
     if (channel < 0 && mixChannels_ < kMostChannels) {
         int first = mixChannels_;
-        mixChannels_ = Mix_AllocateChannels(std::min(mixChannels_ * 2, kMostChannels));
+        mixChannels_ = Mix().AllocateChannels(std::min(mixChannels_ * 2, kMostChannels));
         if (paused_)
-            for (int c = first; c < mixChannels_; ++c) Mix_Pause(c);
-        channel = Mix_GroupAvailable(-1);
+            for (int c = first; c < mixChannels_; ++c) Mix().Pause(c);
+        channel = Mix().GroupAvailable(-1);
     }
     if (channel < 0) {
         Log::Debug("audio: every channel is busy; '" + clip->path() + "' is skipped");
         return -1;
     }
     // The volume is set while the channel is idle, so no buffer is mixed at the old one.
-    Mix_Volume(channel, MixVolume(volume));
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    Mix().Volume(channel, MixVolume(volume));
+    if (Mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Debug("audio: cannot play '" + clip->path() + "': " + Mix_GetError());
         return -1;
     }
@@ -131,28 +142,28 @@ int MixerAudioBackend::PlayEffect(const std::shared_ptr<AudioClip>& clip, bool l
 }
 
 void MixerAudioBackend::StopEffect(int channel, int fadeMs) {
-    if (!open_ || channel < 0 || channel >= mixChannels_ || !Mix_Playing(channel)) return;
+    if (!open_ || channel < 0 || channel >= mixChannels_ || !Mix().Playing(channel)) return;
     if (fadeMs > 0 && !paused_)
-        Mix_FadeOutChannel(channel, fadeMs);
+        Mix().FadeOutChannel(channel, fadeMs);
     else
-        Mix_HaltChannel(channel);
+        Mix().HaltChannel(channel);
 }
 
 void MixerAudioBackend::SetEffectVolume(int channel, float volume) {
     if (!open_ || channel < 0 || channel >= mixChannels_) return;
-    Mix_Volume(channel, MixVolume(volume));
+    Mix().Volume(channel, MixVolume(volume));
 }
 
 bool MixerAudioBackend::EffectPlaying(int channel) {
-    return open_ && channel >= 0 && channel < mixChannels_ && Mix_Playing(channel) != 0;
+    return open_ && channel >= 0 && channel < mixChannels_ && Mix().Playing(channel) != 0;
 }
 
 void MixerAudioBackend::StopAllEffects(int fadeMs) {
     if (!open_) return;
     if (fadeMs > 0 && !paused_)
-        Mix_FadeOutChannel(-1, fadeMs);
+        Mix().FadeOutChannel(-1, fadeMs);
     else
-        Mix_HaltChannel(-1);
+        Mix().HaltChannel(-1);
 }
 
 bool MixerAudioBackend::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool loop, int fadeMs,
@@ -164,11 +175,11 @@ bool MixerAudioBackend::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool l
     hasQueued_ = true;
     // SDL_mixer waits inside Mix_FadeInMusic while older music fades out; the new music is queued instead
     // and starts from Update once the old has gone.
-    if (Mix_PlayingMusic()) {
+    if (Mix().PlayingMusic()) {
         if (fadeMs > 0 && !paused_) {
-            if (Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(fadeMs);
+            if (Mix().FadingMusic() != MIX_FADING_OUT) Mix().FadeOutMusic(fadeMs);
         } else {
-            Mix_HaltMusic();
+            Mix().HaltMusic();
         }
     }
     StartQueuedMusic();
@@ -176,33 +187,33 @@ bool MixerAudioBackend::PlayMusic(const std::shared_ptr<AudioClip>& clip, bool l
 }
 
 void MixerAudioBackend::StartQueuedMusic() {
-    if (!hasQueued_ || paused_ || Mix_PlayingMusic()) return;
+    if (!hasQueued_ || paused_ || Mix().PlayingMusic()) return;
     hasQueued_ = false;
-    Mix_VolumeMusic(MixVolume(queued_.volume));
+    Mix().VolumeMusic(MixVolume(queued_.volume));
     int loops = queued_.loop ? -1 : 1;
-    int result = queued_.fadeMs > 0 ? Mix_FadeInMusic(queued_.music, loops, queued_.fadeMs)
-                                    : Mix_PlayMusic(queued_.music, loops);
+    int result = queued_.fadeMs > 0 ? Mix().FadeInMusic(queued_.music, loops, queued_.fadeMs)
+                                    : Mix().PlayMusic(queued_.music, loops);
     if (result != 0) Log::Debug(std::string("audio: cannot start music: ") + Mix_GetError());
 }
 
 void MixerAudioBackend::StopMusic(int fadeMs) {
     hasQueued_ = false;
-    if (!open_ || !Mix_PlayingMusic()) return;
+    if (!open_ || !Mix().PlayingMusic()) return;
     if (fadeMs > 0 && !paused_) {
-        if (Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(fadeMs);
+        if (Mix().FadingMusic() != MIX_FADING_OUT) Mix().FadeOutMusic(fadeMs);
     } else {
-        Mix_HaltMusic();
+        Mix().HaltMusic();
     }
 }
 
 void MixerAudioBackend::SetMusicVolume(float volume) {
     queued_.volume = volume;
-    if (open_) Mix_VolumeMusic(MixVolume(volume));
+    if (open_) Mix().VolumeMusic(MixVolume(volume));
 }
 
 bool MixerAudioBackend::MusicPlaying() {
     if (hasQueued_) return true;
-    return open_ && Mix_PlayingMusic() && Mix_FadingMusic() != MIX_FADING_OUT;
+    return open_ && Mix().PlayingMusic() && Mix().FadingMusic() != MIX_FADING_OUT;
 }
 
 void MixerAudioBackend::SetPaused(bool paused) {
@@ -210,11 +221,11 @@ void MixerAudioBackend::SetPaused(bool paused) {
     paused_ = paused;
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        Mix().Pause(-1);
+        Mix().PauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        Mix().Resume(-1);
+        Mix().ResumeMusic();
         StartQueuedMusic();
     }
 }

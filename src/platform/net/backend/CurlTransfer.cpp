@@ -14,25 +14,25 @@ using Failure = HttpResponse::Failure;
 
 // scheme://host:port of an absolute http(s) address, lower-cased; the host alone in `host`.
 bool OriginOf(const std::string& url, std::string& origin, std::string& host) {
-    CURLU* u = curl_url();
+    CURLU* u = Curl().url();
     if (!u) return false;
     bool good = false;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (Curl().url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* h = nullptr;
         char* port = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && h && *h) {
+        if (Curl().url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            Curl().url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK &&
+            Curl().url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK && h && *h) {
             host = LowerAscii(h);
             origin = LowerAscii(scheme) + "://" + host + ":" + port;
             good = true;
         }
-        curl_free(scheme);
-        curl_free(h);
-        curl_free(port);
+        Curl().free(scheme);
+        Curl().free(h);
+        Curl().free(port);
     }
-    curl_url_cleanup(u);
+    Curl().url_cleanup(u);
     return good;
 }
 
@@ -79,8 +79,8 @@ CurlTransfer::CurlTransfer(HttpRequestId id, HttpRequest request) : id_(id), req
 }
 
 CurlTransfer::~CurlTransfer() {
-    if (easy_) curl_easy_cleanup(easy_);
-    if (headers_) curl_slist_free_all(headers_);
+    if (easy_) Curl().easy_cleanup(easy_);
+    if (headers_) Curl().slist_free_all(headers_);
 }
 
 bool CurlTransfer::IsRedirectStatus(long status) {
@@ -125,28 +125,28 @@ bool CurlTransfer::Setup(const std::string& userAgent, Failure& failure, std::st
         why = "malformed address";
         return false;
     }
-    easy_ = curl_easy_init();
+    easy_ = Curl().easy_init();
     bool good = easy_ != nullptr;
     auto set = [&good](CURLcode rc) { good = good && rc == CURLE_OK; };
     if (good) {
         CURL* e = easy_;
-        set(curl_easy_setopt(e, CURLOPT_URL, url_.c_str()));
-        set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
+        set(Curl().easy_setopt(e, CURLOPT_URL, url_.c_str()));
+        set(Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+        set(Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
         // Redirects are followed here, hop by hop, so that caller headers (keys) never reach another origin.
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
-        set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
-        set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""));
-        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                             static_cast<curl_off_t>(request_.maxResponseBytes)));
-        set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
-        set(curl_easy_setopt(e, CURLOPT_WRITEDATA, this));
-        set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, errorText_));
-        set(curl_easy_setopt(e, CURLOPT_PRIVATE, this));
-        set(curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str()));
+        set(Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
+        set(Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
+        set(Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""));
+        set(Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                               static_cast<curl_off_t>(request_.maxResponseBytes)));
+        set(Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody));
+        set(Curl().easy_setopt(e, CURLOPT_WRITEDATA, this));
+        set(Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, errorText_));
+        set(Curl().easy_setopt(e, CURLOPT_PRIVATE, this));
+        set(Curl().easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str()));
         if (!request_.caFile.empty()) {
-            set(curl_easy_setopt(e, CURLOPT_CAINFO, request_.caFile.c_str()));
-            set(curl_easy_setopt(e, CURLOPT_CAPATH, nullptr));
+            set(Curl().easy_setopt(e, CURLOPT_CAINFO, request_.caFile.c_str()));
+            set(Curl().easy_setopt(e, CURLOPT_CAPATH, nullptr));
         }
         ApplyMethod();
         ApplyHeaders();
@@ -163,34 +163,34 @@ void CurlTransfer::ApplyMethod() {
     CURL* e = easy_;
     const std::string& m = method_;
     const std::string& body = request_.body;
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(e, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, nullptr);
+    Curl().easy_setopt(e, CURLOPT_NOBODY, 0L);
+    Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
     if (m == "GET") return;
     if (m == "HEAD") {
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
         return;
     }
-    if (m != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
+    if (m != "POST") Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
     if (m == "DELETE" && body.empty()) return;
     if (request_.chunked) {
         uploadOffset_ = 0;
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_READFUNCTION, OnUpload);
-        curl_easy_setopt(e, CURLOPT_READDATA, this);
-        curl_easy_setopt(e, CURLOPT_SEEKFUNCTION, OnUploadSeek);
-        curl_easy_setopt(e, CURLOPT_SEEKDATA, this);
+        Curl().easy_setopt(e, CURLOPT_POST, 1L);
+        Curl().easy_setopt(e, CURLOPT_READFUNCTION, OnUpload);
+        Curl().easy_setopt(e, CURLOPT_READDATA, this);
+        Curl().easy_setopt(e, CURLOPT_SEEKFUNCTION, OnUploadSeek);
+        Curl().easy_setopt(e, CURLOPT_SEEKDATA, this);
     } else {
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, body.data());
     }
 }
 
 void CurlTransfer::ApplyHeaders() {
-    if (headers_) curl_slist_free_all(headers_);
+    if (headers_) Curl().slist_free_all(headers_);
     headers_ = nullptr;
     auto add = [this](const std::string& line) {
-        if (curl_slist* next = curl_slist_append(headers_, line.c_str())) headers_ = next;
+        if (curl_slist* next = Curl().slist_append(headers_, line.c_str())) headers_ = next;
     };
     // No "Expect: 100-continue" wait before a body.
     add("Expect:");
@@ -205,19 +205,19 @@ void CurlTransfer::ApplyHeaders() {
             add(value.empty() ? name + ";" : name + ": " + value);
         }
     }
-    curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+    Curl().easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
 }
 
 void CurlTransfer::ApplyTimeouts() {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now()).count();
     const long total = static_cast<long>(std::max<long long>(1, left));
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, total);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(request_.connectTimeoutMs, total));
+    Curl().easy_setopt(easy_, CURLOPT_TIMEOUT_MS, total);
+    Curl().easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, std::min<long>(request_.connectTimeoutMs, total));
 }
 
 bool CurlTransfer::NextHop(long status, Failure& failure, std::string& why) {
     char* location = nullptr;
-    curl_easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
+    Curl().easy_getinfo(easy_, CURLINFO_REDIRECT_URL, &location);
     if (!location || !*location) {
         failure = Failure::BlockedScheme;
         why = "redirect without a usable address";
@@ -249,7 +249,7 @@ bool CurlTransfer::NextHop(long status, Failure& failure, std::string& why) {
     // As browsers do: 303 turns anything but HEAD into GET; 301/302 turn POST into GET; 307/308 resend.
     if ((status == 303 && method_ != "HEAD") || ((status == 301 || status == 302) && method_ == "POST"))
         method_ = "GET";
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    Curl().easy_setopt(easy_, CURLOPT_URL, url_.c_str());
     ApplyMethod();
     ApplyHeaders();
     ApplyTimeouts();
@@ -271,7 +271,7 @@ HttpResponse CurlTransfer::Result(CURLcode rc, long status) {
         if (response.failure == Failure::TooLarge)
             response.error = "answer larger than " + std::to_string(request_.maxResponseBytes) + " bytes";
         else
-            response.error = errorText_[0] ? errorText_ : curl_easy_strerror(rc);
+            response.error = errorText_[0] ? errorText_ : Curl().easy_strerror(rc);
     }
     return response;
 }

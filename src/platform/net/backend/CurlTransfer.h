@@ -1,7 +1,7 @@
 #pragma once
 // One request on one curl easy handle: the per-request rules, redirects hop by hop, and its result.
 
-#include <curl/curl.h>
+#include "platform/net/backend/CurlApi.h"
 
 #include <chrono>
 #include <string>

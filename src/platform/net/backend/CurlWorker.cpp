@@ -17,6 +17,7 @@
 
 #include "BuildInfo.h"
 #include "platform/core/Log.h"
+#include "platform/net/backend/CurlApi.h"
 #include "platform/net/backend/CurlTransfer.h"
 
 namespace Platform::Net {
@@ -54,22 +55,35 @@ void StopLiveWorkers() {
     for (CurlWorker* w : live) w->Stop();
 }
 
-void InitCurl() {
+// Loads libcurl and starts it, once; false when it cannot be loaded (every request then fails).
+bool InitCurl() {
     static std::once_flag once;
+    static bool ready = false;
     std::call_once(once, [] {
+        std::string why;
+        if (!CurlLibrary(&why)) {
+            Log::Error("http: cannot load libcurl (" + why + "); every request will fail");
+            return;
+        }
         // Order of exit handlers is the reverse of registration: touching the log first and registering
         // StopLiveWorkers after curl (and the TLS library's own exit handler) makes exit join the threads
         // first, then clean TLS up, then close the log.
         Log::Debug("http: starting curl");
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) Log::Error("http: curl_global_init failed");
+        if (Curl().global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            Log::Error("http: curl_global_init failed; every request will fail");
+            return;
+        }
         std::atexit(StopLiveWorkers);
+        ready = true;
     });
+    return ready;
 }
 
 }  // namespace
 
 struct CurlWorker::State {
-    CURLM* multi = nullptr;
+    CURLM* multi = nullptr;  // made by the worker thread, which also loads the library
+    bool broken = false;     // the library or its multi handle could not be made: requests fail at once
     std::thread thread;
     std::mutex mutex;  // guards incoming, cancels, done, stopping, and multi's lifetime against wake-ups
     std::vector<std::pair<HttpRequestId, HttpRequest>> incoming;
@@ -85,6 +99,8 @@ struct CurlWorker::State {
     std::unordered_map<HttpRequestId, std::unique_ptr<CurlTransfer>> transfers;
 
     void Run();
+    bool Prepare();
+    void FailIncoming();
     void Begin(HttpRequestId id, HttpRequest request);
     void Harvest();
     void Finish(CurlTransfer& t, CURLcode rc);
@@ -94,13 +110,6 @@ struct CurlWorker::State {
 };
 
 CurlWorker::CurlWorker() : state_(std::make_unique<State>()) {
-    InitCurl();
-    state_->multi = curl_multi_init();
-    if (!state_->multi) {
-        Log::Error("http: curl_multi_init failed; every request will fail");
-        state_->joined = true;
-        return;
-    }
     {
         std::lock_guard lock(LiveMutex());
         LiveWorkers().insert(this);
@@ -120,7 +129,7 @@ void CurlWorker::Stop() {
     {
         std::lock_guard lock(state_->mutex);
         state_->stopping = true;
-        if (state_->multi) curl_multi_wakeup(state_->multi);
+        if (state_->multi) Curl().multi_wakeup(state_->multi);
     }
     if (state_->thread.joinable()) state_->thread.join();
     state_->joined = true;
@@ -128,17 +137,18 @@ void CurlWorker::Stop() {
 
 bool CurlWorker::Submit(HttpRequestId id, HttpRequest request) {
     std::lock_guard lock(state_->mutex);
-    if (state_->stopping || !state_->multi) return false;
+    if (state_->stopping || state_->broken) return false;
     state_->incoming.emplace_back(id, std::move(request));
-    curl_multi_wakeup(state_->multi);
+    // Before the thread made its handle, it takes the queue up as soon as it has.
+    if (state_->multi) Curl().multi_wakeup(state_->multi);
     return true;
 }
 
 void CurlWorker::Cancel(HttpRequestId id) {
     std::lock_guard lock(state_->mutex);
-    if (state_->stopping || !state_->multi) return;
+    if (state_->stopping || state_->broken) return;
     state_->cancels.push_back(id);
-    curl_multi_wakeup(state_->multi);
+    if (state_->multi) Curl().multi_wakeup(state_->multi);
 }
 
 void CurlWorker::TakeCompleted(std::vector<Completion>& out) {
@@ -149,10 +159,46 @@ void CurlWorker::TakeCompleted(std::vector<Completion>& out) {
     state_->hasDone.store(false, std::memory_order_release);
 }
 
+// Loads the library and makes the multi handle, on the worker thread so that the frame thread never waits for
+// either; false (and every queued request failed) when that is impossible.
+bool CurlWorker::State::Prepare() {
+    CURLM* made = nullptr;
+    if (InitCurl()) {
+        made = Curl().multi_init();
+        if (!made) Log::Error("http: curl_multi_init failed; every request will fail");
+    }
+    std::lock_guard lock(mutex);
+    if (!made) {
+        broken = true;
+        return false;
+    }
+    multi = made;
+    return true;
+}
+
+void CurlWorker::State::FailIncoming() {
+    std::vector<std::pair<HttpRequestId, HttpRequest>> failed;
+    {
+        std::lock_guard lock(mutex);
+        failed.swap(incoming);
+        cancels.clear();
+    }
+    for (auto& [id, request] : failed) {
+        HttpResponse response;
+        response.failure = Failure::Network;
+        response.error = "the HTTP library is not available";
+        Complete(id, request.method, "?", std::move(response));
+    }
+}
+
 void CurlWorker::State::Run() {
     pthread_setname_np(pthread_self(), "longarm-http");
     LowerPriority();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (!Prepare()) {
+        FailIncoming();
+        return;
+    }
+    const curl_version_info_data* info = Curl().version_info(CURLVERSION_NOW);
     if (!info || !(info->features & CURL_VERSION_ASYNCHDNS))
         Log::Warn("http: this curl resolves names synchronously; a slow name server can hold requests up");
     std::vector<std::pair<HttpRequestId, HttpRequest>> starting;
@@ -169,17 +215,17 @@ void CurlWorker::State::Run() {
         for (HttpRequestId id : cancelling) Drop(id);
         cancelling.clear();
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         Harvest();
         // Sleeps until a socket is ready, curl's next time-out, a wake-up (new request, cancel, stop) or
         // the idle limit.
-        curl_multi_poll(multi, nullptr, 0, transfers.empty() ? 10000 : 1000, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, transfers.empty() ? 10000 : 1000, nullptr);
     }
-    for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy());
+    for (auto& [id, t] : transfers) Curl().multi_remove_handle(multi, t->easy());
     transfers.clear();
     // The thread closes its cached connections itself, before exit handlers clean the TLS library up.
     std::lock_guard lock(mutex);
-    curl_multi_cleanup(multi);
+    Curl().multi_cleanup(multi);
     multi = nullptr;
 }
 
@@ -187,7 +233,7 @@ void CurlWorker::State::Begin(HttpRequestId id, HttpRequest request) {
     auto t = std::make_unique<CurlTransfer>(id, std::move(request));
     Failure failure = Failure::None;
     std::string why;
-    if (!t->Setup(userAgent, failure, why) || curl_multi_add_handle(multi, t->easy()) != CURLM_OK) {
+    if (!t->Setup(userAgent, failure, why) || Curl().multi_add_handle(multi, t->easy()) != CURLM_OK) {
         HttpResponse response;
         response.failure = failure == Failure::None ? Failure::InvalidRequest : failure;
         response.error = why.empty() ? "the request could not be started" : why;
@@ -199,24 +245,24 @@ void CurlWorker::State::Begin(HttpRequestId id, HttpRequest request) {
 
 void CurlWorker::State::Harvest() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         char* owner = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
+        Curl().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &owner);
         if (owner) Finish(*reinterpret_cast<CurlTransfer*>(owner), msg->data.result);
     }
 }
 
 void CurlWorker::State::Finish(CurlTransfer& t, CURLcode rc) {
     long status = 0;
-    curl_easy_getinfo(t.easy(), CURLINFO_RESPONSE_CODE, &status);
-    curl_multi_remove_handle(multi, t.easy());
+    Curl().easy_getinfo(t.easy(), CURLINFO_RESPONSE_CODE, &status);
+    Curl().multi_remove_handle(multi, t.easy());
     HttpResponse response;
     if (rc == CURLE_OK && CurlTransfer::IsRedirectStatus(status)) {
         Failure failure = Failure::None;
         std::string why;
         if (t.NextHop(status, failure, why)) {
-            if (curl_multi_add_handle(multi, t.easy()) == CURLM_OK) return;
+            if (Curl().multi_add_handle(multi, t.easy()) == CURLM_OK) return;
             failure = Failure::Network;
             why = "could not restart the request after a redirect";
         }
@@ -249,7 +295,7 @@ void CurlWorker::State::Complete(HttpRequestId id, const std::string& method, co
 void CurlWorker::State::Drop(HttpRequestId id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy());
+    Curl().multi_remove_handle(multi, it->second->easy());
     transfers.erase(it);
 }
 

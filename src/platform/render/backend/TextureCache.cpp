@@ -37,6 +37,7 @@ struct Source {
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
     bool added = false;  // given at run time (AddImage): kept across Clear
+    std::string name;    // its path, for log lines
 };
 
 bool EndsWithSvg(const std::string& path) {
@@ -177,9 +178,15 @@ struct TextureCache::Impl {
         SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
         if (!rw) return nullptr;
         ++rasterisations;
+        const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Surface* s = src.kind == Source::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
         SDL_RWclose(rw);
-        return ToRgba(s);
+        s = ToRgba(s);
+        if (s)
+            Log::Debug("render: " + src.name + " " + std::to_string(s->w) + "x" + std::to_string(s->h) + " in " +
+                       std::to_string((SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency()) +
+                       " us");
+        return s;
     }
 
     // Exactly w x h pixels of the art (tiles and silhouettes need the size to the pixel).
@@ -241,6 +248,7 @@ struct TextureCache::Impl {
         auto it = sources.find(path);
         if (it != sources.end()) return it->second;
         Source& src = sources[path];
+        src.name = path;
         std::string why;
         if (!ReadFile(path, src.bytes, why)) {
             Log::Warn("render: cannot load sprite '" + path + "' (" + why + "); drawing a checker instead");
