@@ -3,6 +3,7 @@
 #include <string>
 
 #include "level/GameplayController.h"
+#include "platform/console/Console.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Settings.h"
@@ -30,6 +31,8 @@ bool PanelLoading::LoadingSkipped() {
 }
 
 void PanelLoading::Show(bool playSoundClick) {
+    // The developer switch decides whether the debug console's pop-up floats over the game.
+    Platform::Console::SetPopupEnabled(VC::DebugInGame());
     PanelBase::Show(playSoundClick);
     if (LoadingSkipped()) {
         ConfigListMap();

@@ -4,10 +4,25 @@
 
 #include <algorithm>
 
+#include "platform/core/InputFilter.h"
 #include "platform/core/TextInput.h"
 
 namespace Platform {
 namespace {
+
+InputFilter* filter = nullptr;
+
+bool Filtered(InputEventType type) {
+    switch (type) {
+        case InputEventType::PointerDown:
+        case InputEventType::PointerDrag:
+        case InputEventType::PointerUp:
+        case InputEventType::Back:
+            return true;
+        default:
+            return false;
+    }
+}
 
 bool EditKeyOf(SDL_Keycode key, EditKey& out) {
     switch (key) {
@@ -41,6 +56,20 @@ Input::Input() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+void Input::SetFilter(InputFilter* f) {
+    filter = f;
+}
+
+InputFilter* Input::Filter() {
+    return filter;
+}
+
+void Input::Push(InputEventType type, Vector2 p) {
+    InputEvent event{type, p, {}, EditKey::Submit};
+    if (filter && Filtered(type) && filter->Take(event)) return;
+    queue_.push_back(std::move(event));
 }
 
 void Input::SetArea(float width, float height) {
@@ -129,6 +158,13 @@ void Input::Pump() {
                     Pointer(InputEventType::PointerUp,
                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
+            case SDL_MOUSEWHEEL:
+                if (filter) {
+                    float notches = e.wheel.preciseY;
+                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+                    filter->Wheel(notches);
+                }
+                break;
             case SDL_TEXTINPUT:
                 if (TextInput::active())
                     queue_.push_back({InputEventType::TextInput, {}, e.text.text, EditKey::Submit});
@@ -140,6 +176,9 @@ void Input::Pump() {
                     break;
                 }
                 if (e.key.repeat) break;
+                if (filter && (key == SDLK_F12 || (key == SDLK_BACKQUOTE && !TextInput::active())) &&
+                    filter->DebugKey())
+                    break;
                 if (key == SDLK_ESCAPE || key == SDLK_AC_BACK ||
                     e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
                     Push(InputEventType::Back);

@@ -33,6 +33,8 @@ struct InputEvent {
     EditKey key = EditKey::Submit;  // EditKey only
 };
 
+class InputFilter;
+
 class Input {
   public:
     // Sets SDL's pointer hints (touches also arrive as mouse events, the mouse never as touches, the
@@ -53,6 +55,11 @@ class Input {
     // Replays and tests: the application went to the background (true) or came back (false).
     void InjectPause(bool paused);
 
+    // Every Input hands its pointer and Back events, the wheel and the debug key to this filter first
+    // (nullptr: none). The filter must outlive its installation.
+    static void SetFilter(InputFilter* filter);
+    static InputFilter* Filter();
+
     bool Paused() const { return paused_; }
     bool PointerHeld() const { return held_; }
     Vector2 PointerPosition() const { return position_; }
@@ -62,7 +69,7 @@ class Input {
     Vector2 Clamp(Vector2 p) const;
     void Pointer(InputEventType type, Vector2 p);
     void SetPaused(bool paused);
-    void Push(InputEventType type, Vector2 p = {}) { queue_.push_back({type, p, {}, EditKey::Submit}); }
+    void Push(InputEventType type, Vector2 p = {});
 
     std::deque<InputEvent> queue_;
     float width_ = 1080.0f;

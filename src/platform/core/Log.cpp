@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Platform::Log {
 namespace {
@@ -17,6 +18,14 @@ struct State {
     std::shared_ptr<spdlog::logger> logger;
     Sink sink = nullptr;
     void* sinkUser = nullptr;
+    struct Listener {
+        int id;
+        Sink fn;
+        void* user;
+    };
+    std::mutex listenerMutex;  // held while listeners run, so removing one waits for its call to end
+    std::vector<Listener> listeners;
+    int nextListenerId = 1;
 
     State() {
         auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
@@ -37,6 +46,9 @@ State& state() {
     static State s;
     return s;
 }
+
+// Set while this thread runs the listeners: a line they write themselves goes to the log only.
+thread_local bool inListener = false;
 
 spdlog::level::level_enum ToSpd(Level l) {
     switch (l) {
@@ -67,6 +79,11 @@ void Write(Level level, std::string_view message) {
     }
     s.logger->log(ToSpd(level), "{}", message);
     if (sink) sink(level, message, user);
+    if (inListener) return;
+    std::lock_guard lock(s.listenerMutex);
+    inListener = true;
+    for (const State::Listener& l : s.listeners) l.fn(level, message, l.user);
+    inListener = false;
 }
 
 bool OpenFile(const std::string& path) {
@@ -89,6 +106,26 @@ void SetSink(Sink sink, void* user) {
     std::lock_guard lock(state().mutex);
     state().sink = sink;
     state().sinkUser = user;
+}
+
+int AddListener(Sink listener, void* user) {
+    if (!listener || inListener) return 0;  // the lock is held while listeners run
+    State& s = state();
+    std::lock_guard lock(s.listenerMutex);
+    int id = s.nextListenerId++;
+    s.listeners.push_back({id, listener, user});
+    return id;
+}
+
+void RemoveListener(int id) {
+    State& s = state();
+    if (inListener) return;
+    std::lock_guard lock(s.listenerMutex);
+    for (auto it = s.listeners.begin(); it != s.listeners.end(); ++it)
+        if (it->id == id) {
+            s.listeners.erase(it);
+            return;
+        }
 }
 
 }  // namespace Platform::Log

@@ -31,4 +31,12 @@ void SetLevel(Level level);
 using Sink = void (*)(Level, std::string_view, void* user);
 void SetSink(Sink sink, void* user);
 
+// Listeners (the debug console's record) see every line written, whatever its level and whichever thread
+// writes it, in that thread while the log holds a lock: they must be quick. A line a listener writes itself
+// reaches no listener, and a listener cannot add or remove listeners (0 / ignored). AddListener returns an
+// id above 0 for RemoveListener; once RemoveListener returns, the listener is not running and is not called
+// again.
+int AddListener(Sink listener, void* user);
+void RemoveListener(int id);
+
 }  // namespace Platform::Log
