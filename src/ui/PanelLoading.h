@@ -26,8 +26,8 @@ class PanelLoading : public PanelBase {
     }
 
     // Enables the debug console's pop-up exactly when the developer switch DebugInGame is on; shown; then
-    // either closed at once (the developer switch TurnOffLoading, or the setting "skipLoading"
-    // that the command line's --skip-loading sets) or the 10-second fill, after which the network check runs.
+    // either closed at once (the developer switch TurnOffLoading, or the setting "skipLoading" that the
+    // command line's --skip-loading sets) or the 10-second fill, after which the network check runs.
     void Show(bool playSoundClick) override;
     // Closes the loading screen, copies the remote event number into EventID and has the level flow settle
     // its lists (which builds the level grid). Runs once a start-up; later calls change nothing.
