@@ -128,6 +128,7 @@ TEST_F(ConsoleScreens, NewestLinesAtTheBottomAndADragScrollsBackToTheOldest) {
     constexpr int kLines = 100;  // one row each, more than the window holds
     for (int i = 1; i <= kLines; ++i) Platform::Log::Info("line " + std::to_string(i));
     Platform::Log::SetLevel(Platform::Log::Level::Info);
+    Console::SetLevelShown(Platform::Log::Level::Debug, false);  // drawing logs its rasters at debug level
     Console::Show();
     const Platform::ConsoleLayout l = Platform::ConsoleLayout::For(1080.0f, 1920.0f);
     const int lx = static_cast<int>(l.lines.x / 2), lx1 = static_cast<int>((l.lines.x + l.lines.w) / 2);
@@ -150,6 +151,8 @@ TEST_F(ConsoleScreens, NewestLinesAtTheBottomAndADragScrollsBackToTheOldest) {
     Platform::InputEvent e;
     EXPECT_FALSE(input.Poll(e)) << "the game got the drag";
     const std::string oldest = SaveFrame("console_5_oldest");
+    std::vector<Platform::LogBuffer::Line> shown;
+    ASSERT_EQ(Console::ShownLines(shown), static_cast<std::size_t>(kLines));
     EXPECT_NEAR(Console::ScrollRows(), kLines - l.lines.h / l.rowHeight, 0.01f) << "held at the oldest row";
     EXPECT_GT(Count(oldest, lx, top, lx1, top + row, Light), 20) << "the oldest row at the top";
     // Pictures differ: the scrolled one shows other rows.
