@@ -1,5 +1,7 @@
 #include "DataDir.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <unistd.h>
 
@@ -38,6 +40,17 @@ bool PrepareDataDir(const std::string& requested, std::string& dir, std::string&
     dir = path;
     if (dir.back() != '/') dir += '/';
     return true;
+}
+
+std::string CacheDir() {
+    const char* off = std::getenv("LONGARM_CACHE");
+    if (off && std::string(off) == "off") return {};
+    // Only absolute folders: a relative one would follow whatever folder the game was started in.
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/longarm/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return std::string(home) + "/.cache/longarm/";
+    return {};
 }
 
 }  // namespace App

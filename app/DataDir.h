@@ -9,4 +9,8 @@ namespace App {
 // with a trailing '/'; otherwise false with a one-line reason naming the path in `error`.
 bool PrepareDataDir(const std::string& requested, std::string& dir, std::string& error);
 
+// The folder for disposable files kept between runs (rasterised art): $XDG_CACHE_HOME/longarm/, else
+// ~/.cache/longarm/, with a trailing '/'; empty when neither is known or LONGARM_CACHE is "off".
+std::string CacheDir();
+
 }  // namespace App

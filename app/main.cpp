@@ -16,6 +16,7 @@
 #include "platform/device/Reachability.h"
 #include "platform/localization/Localization.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer2D.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Attribution.h"
 
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     Platform::Attribution::OpenDataDir(dataDir);
     Platform::Log::Info(std::string("longarm ") + Game::Version() + (options.headless ? " (headless)" : "") +
                         ", data folder " + dataDir);
+    // Rasterised art kept between runs: later starts show their first screens without rasterising them.
+    if (std::string cache = App::CacheDir(); !cache.empty())
+        Platform::Renderer2D::Instance().SetRasterCache(cache + "rasters/");
     // The interface language: the stored choice or the device's, then --lang for this run only.
     Platform::Localization::Start();
     if (!options.lang.empty()) {

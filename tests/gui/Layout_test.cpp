@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "platform/gui/AspectRatioFitter.h"
 
 using namespace UiTest;
 
@@ -110,4 +111,45 @@ TEST_F(LayoutTest, MovedTransformBecomesTheNewAnchoredPosition) {
     rt->Fields(writer);
     canvas->Layout();
     EXPECT_EQ(o->transform().position().XY(), (Vector2{70, 80}));
+}
+
+TEST_F(LayoutTest, AspectFitterCoversOrFitsEveryScreenShape) {
+    // A 9:16 backdrop under a width-matching scaler: the canvas is 1080 wide and as tall as the screen's
+    // shape makes it. Covering, it reaches every edge and spills over one pair; fitting, it touches one pair.
+    using Mode = AspectRatioFitter::AspectMode;
+    scaler->matchWidthOrHeight = 0.0f;
+    GameObject* art = Add("art", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}});
+    auto* fit = art->AddComponent<AspectRatioFitter>();
+    fit->aspectRatio = 9.0f / 16.0f;
+    struct Case {
+        int screenW, screenH;
+        Mode mode;
+        Vector2 size;
+    } cases[] = {
+        {1080, 1920, Mode::EnvelopeParent, {1080, 1920}},     // the art's own shape: exactly the screen
+        {1080, 2520, Mode::EnvelopeParent, {1417.5f, 2520}},  // taller: the height decides, sides spill
+        {1080, 1440, Mode::EnvelopeParent, {1080, 1920}},     // wider: the width decides
+        {1080, 2520, Mode::FitInParent, {1080, 1920}},
+        {1080, 1440, Mode::FitInParent, {810, 1440}},
+        {1080, 1440, Mode::None, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screenW) + "x" + std::to_string(c.screenH));
+        Screen::width = c.screenW;
+        Screen::height = c.screenH;
+        art->GetComponent<RectTransform>()->sizeDelta = {10, 10};
+        fit->aspectMode = c.mode;
+        canvas->Layout();
+        EXPECT_NEAR(art->GetComponent<RectTransform>()->size().x, c.size.x, 0.01f);
+        EXPECT_NEAR(art->GetComponent<RectTransform>()->size().y, c.size.y, 0.01f);
+    }
+    // From its own width or height; a ratio that is not a positive number changes nothing.
+    fit->aspectMode = Mode::WidthControlsHeight;
+    art->GetComponent<RectTransform>()->sizeDelta = {900, 10};
+    canvas->Layout();
+    EXPECT_NEAR(art->GetComponent<RectTransform>()->size().y, 1600, 0.01f);
+    fit->aspectRatio = -1.0f;
+    art->GetComponent<RectTransform>()->sizeDelta = {900, 10};
+    canvas->Layout();
+    EXPECT_EQ(art->GetComponent<RectTransform>()->size(), (Vector2{900, 10}));
 }

@@ -49,7 +49,7 @@ TEST_F(TextureCacheTest, ArtFarLargerThanTheScreenIsRasterisedAtOneAndAHalfScree
 }
 
 TEST_F(TextureCacheTest, AnSvgsNaturalSizeIsReadWithoutRasterisingIt) {
-    // Only a tiny check raster is made on first use; the natural size comes from the document.
+    // The natural size comes from the document; nothing is rasterised until the art is drawn.
     WriteAsset("sprites/wide.svg", Svg(300, 120, "<rect width=\"300\" height=\"120\" fill=\"#ffffff\"/>"));
     Backend::TextureCache& cache = Backend::Textures();
     const long long before = cache.rasterisations();
@@ -57,8 +57,8 @@ TEST_F(TextureCacheTest, AnSvgsNaturalSizeIsReadWithoutRasterisingIt) {
     EXPECT_FALSE(info.missing);
     EXPECT_EQ(info.naturalWidth, 300.0f);
     EXPECT_EQ(info.naturalHeight, 120.0f);
-    EXPECT_EQ(cache.rasterisations(), before + 1);
-    EXPECT_LT(cache.bytes(), 300u * 120u * 4u);  // the natural raster is not kept around
+    EXPECT_EQ(cache.rasterisations(), before);
+    EXPECT_EQ(cache.bytes(), 0u);
 }
 
 TEST_F(TextureCacheTest, SmallSizeChangesReuseTheRaster) {
@@ -212,6 +212,56 @@ TEST_F(TextureCacheTest, UndecodableDownloadsAreRefused) {
     std::string png = PngBytes();
     EXPECT_FALSE(Renderer2D::Instance().AddImage("net/cut", png.substr(0, png.size() / 2), error));
     EXPECT_TRUE(Backend::Textures().Info("net/bad").missing);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextureCacheTest, APreparedBatchIsWhatForSizeWouldHaveMade) {
+    // Prepare rasterises a frame's new art at once (the large one in bands); ForSize then finds every
+    // raster, at the size it would have made, with the pixels it would have made.
+    WriteAsset("sprites/disc.svg", Svg(10, 10, "<circle cx=\"5\" cy=\"5\" r=\"5\" fill=\"#ff0000\"/>"));
+    WriteAsset("sprites/bar.svg", Svg(40, 10, "<rect width=\"40\" height=\"10\" fill=\"#00ff00\"/>"));
+    WriteAsset("sprites/big.svg", Svg(100, 100,
+                                      "<rect width=\"100\" height=\"100\" fill=\"#102040\"/>"
+                                      "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ffd166\"/>"));
+    const std::string disc = "sprites/disc.svg", bar = "sprites/bar.svg", big = "sprites/big.svg",
+                      missing = "sprites/none.svg";
+    Backend::TextureCache& cache = Backend::Textures();
+    const long long before = cache.rasterisations();
+    cache.Prepare({{&disc, 37, 37}, {&bar, 160, 40}, {&big, 300, 300}, {&disc, 38, 38}, {&missing, 5, 5}});
+    EXPECT_EQ(cache.rasterisations(), before + 3);  // the same raster asked twice is made once
+    Backend::CachedTexture prepared = cache.ForSize(big, 300, 300);
+    Backend::CachedTexture d = cache.ForSize(disc, 37, 37);
+    Backend::CachedTexture b = cache.ForSize(bar, 160, 40);
+    EXPECT_EQ(cache.rasterisations(), before + 3);
+    EXPECT_NE(d.texture, nullptr);
+    EXPECT_NE(b.texture, nullptr);
+    EXPECT_TRUE(cache.ForSize(missing, 5, 5).fallback);
+
+    // The same art made by ForSize alone, pixel for pixel.
+    auto pixels = [&](const Backend::CachedTexture& t) {
+        std::vector<Uint32> out(static_cast<size_t>(t.width) * t.height);
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, t.width, t.height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, t.texture, nullptr, nullptr);
+        SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), t.width * 4);
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(s);
+        return out;
+    };
+    const std::vector<Uint32> fromBatch = pixels(prepared);
+    cache.Clear();
+    Backend::CachedTexture alone = cache.ForSize(big, 300, 300);
+    ASSERT_EQ(alone.width, prepared.width);
+    ASSERT_EQ(alone.height, prepared.height);
+    const std::vector<Uint32> fromForSize = pixels(alone);
+    int differing = 0;
+    for (size_t i = 0; i < fromBatch.size(); ++i) differing += fromBatch[i] != fromForSize[i];
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "platform/render/Camera.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include "platform/render/backend/ImageApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +141,7 @@ Display::~Display() {
 }
 
 bool Display::Open(const DisplaySettings& settings, std::string& error) {
+    Backend::PreloadImageLibrary();  // art needs it soon; loading it overlaps opening the window
     Close();
     Impl& m = *impl_;
     m.settings = settings;
@@ -420,7 +421,7 @@ bool Display::SaveScreenshot(const std::string& path, std::string& error) {
     }
     // Written next to the target and renamed, so a reader never sees half a file.
     std::string temp = path + ".part";
-    ok = IMG_SavePNG(shot, temp.c_str()) == 0;
+    ok = Backend::Image() && Backend::Image()->SavePNG(shot, temp.c_str()) == 0;
     SDL_FreeSurface(shot);
     if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         error = "screenshot: cannot write '" + path + "'" + (ok ? "" : std::string(": ") + SDL_GetError());

@@ -124,6 +124,10 @@ bool Renderer2D::AddImage(const std::string& name, std::string bytes, std::strin
     return Backend::Textures().AddImage(name, std::move(bytes), error);
 }
 
+void Renderer2D::SetRasterCache(const std::string& directory) {
+    Backend::Textures().SetRasterCache(directory);
+}
+
 void Renderer2D::RemoveImage(const std::string& name) {
     Backend::Textures().RemoveImage(name);
 }

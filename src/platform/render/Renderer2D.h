@@ -58,6 +58,10 @@ class Renderer2D {
     bool AddImage(const std::string& name, std::string bytes, std::string& error);
     void RemoveImage(const std::string& name);
 
+    // Keeps large SVG rasters in this folder between runs (empty: off, the default), so that later starts
+    // show their art without rasterising it again.
+    void SetRasterCache(const std::string& directory);
+
     const Stats& lastFrame() const { return stats_; }
     // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.
     void ReleaseTextures();

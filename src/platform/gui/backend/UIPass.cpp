@@ -128,6 +128,16 @@ void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, 
     AddTriangle(ab, bc, ca, limit2, depth + 1, out);
 }
 
+// A sprite is rasterised at the size its whole rectangle takes on the output (a partial fill shows part of
+// it).
+TextureRequest RequestFor(const UIMesh& mesh, const Canvas::Element& e, const Mapping& map) {
+    Vector2 c[4];
+    e.graphic->rectTransform().GetWorldCorners(c);
+    float w = Vector2::Distance(c[0], c[3]) * e.scale * map.kx * map.outputScale;
+    float h = Vector2::Distance(c[0], c[1]) * e.scale * map.ky * map.outputScale;
+    return TextureRequest{&mesh.sprite, std::max(w, 1.0f), std::max(h, 1.0f)};
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
               std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
     SDL_Texture* texture = nullptr;
@@ -135,12 +145,8 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         texture = mesh.texture->TextureFor(renderer);
         if (!texture) return;
     } else if (!mesh.sprite.empty()) {
-        // Rasterised at the size the whole rectangle takes on the output (a partial fill shows part of it).
-        Vector2 c[4];
-        e.graphic->rectTransform().GetWorldCorners(c);
-        float w = Vector2::Distance(c[0], c[3]) * e.scale * map.kx * map.outputScale;
-        float h = Vector2::Distance(c[0], c[1]) * e.scale * map.ky * map.outputScale;
-        CachedTexture t = Textures().ForSize(mesh.sprite, std::max(w, 1.0f), std::max(h, 1.0f));
+        const TextureRequest want = RequestFor(mesh, e, map);
+        CachedTexture t = Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight);
         texture = t.texture;
         if (!texture) return;
     }
@@ -190,30 +196,52 @@ void DrawUi() {
     bool hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     if (hadClip) SDL_RenderGetClipRect(renderer, &savedClip);
     // Kept between frames: the pass allocates nothing once they have grown.
+    struct Drawn {
+        Canvas::Element element;
+        size_t mesh;
+    };
     static std::vector<Canvas::Element> elements;
+    static std::vector<Drawn> drawn;
+    static std::vector<UIMesh> meshes;
+    static std::vector<TextureRequest> requests;
     static std::vector<SDL_Vertex> verts, pieces;
-    static UIMesh mesh;
-    bool clipping = false;
-    SDL_Rect clip{};
+    // Every canvas laid out and every graphic's mesh made first, so that the art of the whole frame is
+    // rasterised in one batch before anything is drawn.
+    drawn.clear();
+    requests.clear();
+    size_t used = 0;
     for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
         ++stats.canvases;
         canvas->Layout();
         canvas->Collect(elements);
         for (const Canvas::Element& e : elements) {
             if (e.alpha <= 0.0f) continue;
+            if (used == meshes.size()) meshes.emplace_back();
+            UIMesh& mesh = meshes[used];
             mesh.Clear();
             e.graphic->PopulateMesh(mesh, e.alpha);
             if (mesh.indices.empty()) continue;
-            // Masks: the clip is set again only between graphics of different masks.
-            SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};
-            if (e.clipped != clipping || (e.clipped && !SDL_RectEquals(&want, &clip))) {
-                clipping = e.clipped;
-                clip = want;
-                SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
-            }
-            if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
-            DrawMesh(renderer, mesh, e, map, verts, pieces);
+            drawn.push_back(Drawn{e, used++});
         }
+    }
+    for (const Drawn& d : drawn) {  // after the meshes stopped moving
+        const UIMesh& mesh = meshes[d.mesh];
+        if (!mesh.texture && !mesh.sprite.empty()) requests.push_back(RequestFor(mesh, d.element, map));
+    }
+    Textures().Prepare(requests);
+    bool clipping = false;
+    SDL_Rect clip{};
+    for (const Drawn& d : drawn) {
+        const Canvas::Element& e = d.element;
+        // Masks: the clip is set again only between graphics of different masks.
+        SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};
+        if (e.clipped != clipping || (e.clipped && !SDL_RectEquals(&want, &clip))) {
+            clipping = e.clipped;
+            clip = want;
+            SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
+        }
+        if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
+        DrawMesh(renderer, meshes[d.mesh], e, map, verts, pieces);
     }
     SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer, saved);

@@ -1,16 +1,19 @@
 #include "platform/render/backend/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
+#include "platform/render/backend/ImageApi.h"
+#include "platform/render/backend/RasterCache.h"
+#include "platform/render/backend/SvgRaster.h"
+#include "platform/render/backend/WorkPool.h"
 
 namespace Platform::Backend {
 
@@ -20,6 +23,7 @@ constexpr int kMaxSide = 4096;                      // largest texture side we m
 constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
 constexpr std::size_t kDefaultBudget = 96u << 20;   // texture bytes kept before old ones are dropped
 constexpr int kStepsPerOctave = 4;                  // SVG scale ladder: 2^(1/4) apart
+constexpr int kBandPixels = 160 * 160;              // SVG rasters from this size on are cut into bands
 
 enum class VariantKind { Sized, Tiled, Outline };
 
@@ -36,8 +40,9 @@ struct Source {
     int naturalWidth = 16, naturalHeight = 16;
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
-    bool added = false;  // given at run time (AddImage): kept across Clear
-    std::string name;    // its path, for log lines
+    bool added = false;    // given at run time (AddImage): kept across Clear
+    bool checked = false;  // rasterised once: an SVG whose document states its size is trusted until then
+    std::string name;      // its path, for log lines
 };
 
 bool EndsWithSvg(const std::string& path) {
@@ -130,6 +135,7 @@ struct TextureCache::Impl {
     long long rasterisations = 0;
     std::size_t bytes = 0;
     std::size_t budget = kDefaultBudget;
+    RasterCache disk;
 
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
         CachedTexture t;
@@ -172,21 +178,57 @@ struct TextureCache::Impl {
         return true;
     }
 
-    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept), images as decoded.
+    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept, large ones in bands on the
+    // work pool), images as decoded.
     SDL_Surface* Decode(const Source& src, int w, int h) {
         if (src.bytes.empty()) return nullptr;
-        SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-        if (!rw) return nullptr;
-        ++rasterisations;
         const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Surface* s = src.kind == Source::Kind::Svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
-        s = ToRgba(s);
-        if (s)
-            Log::Debug("render: " + src.name + " " + std::to_string(s->w) + "x" + std::to_string(s->h) + " in " +
-                       std::to_string((SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency()) +
-                       " us");
+        SDL_Surface* s = nullptr;
+        if (src.kind == Source::Kind::Svg && (s = disk.Load(src.bytes, w, h))) {
+            LogRaster(src, s, start, "from the cache in");
+            return s;
+        }
+        ++rasterisations;
+        if (src.kind == Source::Kind::Svg) {
+            s = RasteriseBands(src, w, h);
+            if (s) disk.Store(src.bytes, *s);
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
+            s = rw && Image() ? ToRgba(Image()->Load_RW(rw, 1)) : nullptr;
+        }
+        if (s) LogRaster(src, s, start);
         return s;
+    }
+
+    static SDL_Surface* RasteriseBands(const Source& src, int w, int h) {
+        if (static_cast<long long>(w) * h >= kBandPixels && JobThreads() > 1) {
+            SvgBands bands(src.bytes, w, h, JobThreads());
+            if (bands.count() > 0) {
+                std::vector<std::function<void()>> jobs;
+                for (int i = 0; i < bands.count(); ++i) jobs.emplace_back([&bands, i] { bands.Render(i); });
+                RunJobs(jobs);
+                return bands.Finish();
+            }
+        }
+        return RasteriseSvg(src.bytes, w, h);
+    }
+
+    static void LogRaster(const Source& src, const SDL_Surface* s, Uint64 start,
+                          const std::string& how = "in") {
+        const Uint64 us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
+        Log::Debug("render: " + src.name + " " + std::to_string(s->w) + "x" + std::to_string(s->h) + " " +
+                   how + " " + std::to_string(us) + " us");
+    }
+
+    // A raster of a trusted SVG failed: from now on it is missing, with one line.
+    void Distrust(Source& src) {
+        if (src.kind != Source::Kind::Svg || src.checked) return;
+        Log::Warn("render: cannot decode sprite '" + src.name + "' (" + SDL_GetError() +
+                  "); drawing a checker instead");
+        for (Variant& v : src.variants) Release(v.tex);
+        src.variants.clear();
+        src.kind = Source::Kind::Missing;
+        src.bytes.clear();
     }
 
     // Exactly w x h pixels of the art (tiles and silhouettes need the size to the pixel).
@@ -195,25 +237,67 @@ struct TextureCache::Impl {
             Decode(src, src.kind == Source::Kind::Svg ? w : 0, src.kind == Source::Kind::Svg ? h : 0), w, h);
     }
 
+    // The ladder step and raster size ForSize uses for art drawn at about pixelWidth x pixelHeight.
+    struct Plan {
+        int step = 0, w = 1, h = 1;
+    };
+    Plan PlanFor(const Source& src, float pixelWidth, float pixelHeight) const {
+        float sx = std::abs(pixelWidth) / static_cast<float>(src.naturalWidth);
+        float sy = std::abs(pixelHeight) / static_cast<float>(src.naturalHeight);
+        float hi = std::max(sx, sy), lo = std::min(sx, sy);
+        int step = StepFor(std::min(hi, 2.0f * lo));
+        auto sideAt = [&](int st, int natural) {
+            return std::max(1,
+                            static_cast<int>(std::ceil(static_cast<float>(natural) * StepScale(st) - 1e-3f)));
+        };
+        // Art drawn larger than the screen shows only a part of itself: no side needs more pixels than one
+        // and a half times the output's longer side.
+        int outW = 0, outH = 0;
+        if (!renderer || SDL_GetRendererOutputSize(renderer, &outW, &outH) != 0) outW = outH = 0;
+        const int longest = std::clamp(
+            static_cast<int>(std::ceil(1.5f * static_cast<float>(std::max(outW, outH)))), 256, kMaxSide);
+        while (step > -8 * kStepsPerOctave &&
+               (sideAt(step, src.naturalWidth) > longest || sideAt(step, src.naturalHeight) > longest))
+            --step;
+        return Plan{step, sideAt(step, src.naturalWidth), sideAt(step, src.naturalHeight)};
+    }
+
+    // Decode or DecodeExact for drawing: the first raster of a trusted SVG settles whether it is usable.
+    SDL_Surface* Raster(Source& src, int w, int h, bool exact) {
+        SDL_Surface* s = exact ? DecodeExact(src, w, h) : Decode(src, w, h);
+        Settle(src, s != nullptr);
+        return s;
+    }
+
+    void Settle(Source& src, bool rasterised) {
+        if (rasterised)
+            src.checked = true;
+        else
+            Distrust(src);
+    }
+
     // Decodes src.bytes once: kind, natural size and the natural texture; false with `why` when it fails.
-    bool Open(Source& src, bool svg, std::string& why) {
+    // `checkNow`: an SVG is rasterised small to check it at once (downloads), else when first drawn.
+    bool Open(Source& src, bool svg, bool checkNow, std::string& why) {
         src.kind = svg ? Source::Kind::Svg : Source::Kind::Image;
         // SDL_image's SVG loader leaks its parse result on a document it cannot size: refuse non-SVG text
         // first.
         SDL_Surface* s = nullptr;
         if (svg) {
             SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-            bool looksSvg = probe && IMG_isSVG(probe);
+            bool looksSvg = probe && Image() && Image()->isSVG(probe);
             if (probe) SDL_RWclose(probe);
             int w = 0, h = 0;
             if (looksSvg && SvgDocumentSize(src.bytes, w, h) && w <= kMaxSide && h <= kMaxSide) {
-                // The size from the document, checked with a tiny raster: the natural one, which the
-                // drawn size rarely matches, is made only when asked for.
-                SDL_Surface* probe = Decode(src, std::min(w, 8), std::min(h, 8));
-                if (probe) {
-                    SDL_FreeSurface(probe);
-                    src.naturalWidth = w;
-                    src.naturalHeight = h;
+                // The size from the document: the natural raster, which the drawn size rarely matches, is
+                // made only when asked for.
+                src.naturalWidth = w;
+                src.naturalHeight = h;
+                if (!checkNow) return true;
+                SDL_Surface* check = Decode(src, std::min(w, 8), std::min(h, 8));
+                if (check) {
+                    SDL_FreeSurface(check);
+                    src.checked = true;
                     return true;
                 }
                 why = SDL_GetError();
@@ -237,6 +321,7 @@ struct TextureCache::Impl {
         }
         src.naturalWidth = s->w;
         src.naturalHeight = s->h;
+        src.checked = true;
         // The natural raster is the step-0 texture of an SVG and the only texture of an image.
         Variant v{VariantKind::Sized, 0, 0, 0, 0, Upload(s), frame};
         if (v.tex.texture) src.variants.push_back(v);
@@ -255,7 +340,7 @@ struct TextureCache::Impl {
             src.bytes.clear();
             return src;
         }
-        if (!Open(src, EndsWithSvg(path), why))
+        if (!Open(src, EndsWithSvg(path), false, why))
             Log::Warn("render: cannot decode sprite '" + path + "' (" + why + "); drawing a checker instead");
         return src;
     }
@@ -337,27 +422,67 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
         if (Variant* v = m.Natural(src)) return v->tex;
         return m.Fallback();
     }
-    float sx = std::abs(pixelWidth) / static_cast<float>(src.naturalWidth);
-    float sy = std::abs(pixelHeight) / static_cast<float>(src.naturalHeight);
-    float hi = std::max(sx, sy), lo = std::min(sx, sy);
-    int step = StepFor(std::min(hi, 2.0f * lo));
-    auto sideAt = [&](int st, int natural) {
-        return std::max(1, static_cast<int>(std::ceil(static_cast<float>(natural) * StepScale(st) - 1e-3f)));
-    };
-    // Art drawn larger than the screen shows only a part of itself: no side needs more pixels than one and a
-    // half times the output's longer side.
-    int outW = 0, outH = 0;
-    if (!m.renderer || SDL_GetRendererOutputSize(m.renderer, &outW, &outH) != 0) outW = outH = 0;
-    const int longest = std::clamp(
-        static_cast<int>(std::ceil(1.5f * static_cast<float>(std::max(outW, outH)))), 256, kMaxSide);
-    while (step > -8 * kStepsPerOctave &&
-           (sideAt(step, src.naturalWidth) > longest || sideAt(step, src.naturalHeight) > longest))
-        --step;
-    if (Variant* v = m.Find(src, VariantKind::Sized, step)) return v->tex;
-    int w = sideAt(step, src.naturalWidth), h = sideAt(step, src.naturalHeight);
-    SDL_Surface* s = m.Decode(src, w, h);
+    const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
+    if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
+    SDL_Surface* s = m.Raster(src, plan.w, plan.h, false);
     if (!s) return m.Fallback();
-    return m.Add(src, VariantKind::Sized, step, 0, 0, 0, s);
+    return m.Add(src, VariantKind::Sized, plan.step, 0, 0, 0, s);
+}
+
+void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
+    Impl& m = *impl_;
+    struct Job {
+        Source* src;
+        Impl::Plan plan;
+        SDL_Surface* surface = nullptr;
+        std::unique_ptr<SvgBands> bands;
+        bool fromDisk = false;
+    };
+    std::vector<Job> wanted;
+    for (const TextureRequest& r : requests) {
+        if (!r.path || r.path->empty()) continue;
+        Source& src = m.Load(*r.path);
+        if (src.kind != Source::Kind::Svg) continue;
+        const Impl::Plan plan = m.PlanFor(src, r.pixelWidth, r.pixelHeight);
+        if (m.Find(src, VariantKind::Sized, plan.step)) continue;
+        bool planned = false;
+        for (const Job& j : wanted) planned = planned || (j.src == &src && j.plan.step == plan.step);
+        if (!planned) wanted.push_back(Job{&src, plan, nullptr, nullptr, false});
+    }
+    if (wanted.size() < 2) return;  // one raster gains nothing here: ForSize bands it when large
+    // Every raster of the batch, large ones in bands, spread over the work pool at once.
+    std::vector<std::function<void()>> jobs;
+    for (Job& j : wanted) {
+        const Uint64 read = SDL_GetPerformanceCounter();
+        if ((j.surface = m.disk.Load(j.src->bytes, j.plan.w, j.plan.h))) {
+            j.fromDisk = true;
+            Impl::LogRaster(*j.src, j.surface, read, "from the cache in");
+            continue;
+        }
+        if (static_cast<long long>(j.plan.w) * j.plan.h >= kBandPixels)
+            j.bands = std::make_unique<SvgBands>(j.src->bytes, j.plan.w, j.plan.h, JobThreads());
+        if (j.bands && j.bands->count() > 0) {
+            for (int i = 0; i < j.bands->count(); ++i) jobs.emplace_back([&j, i] { j.bands->Render(i); });
+        } else {
+            j.bands.reset();
+            jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
+        }
+    }
+    const Uint64 start = SDL_GetPerformanceCounter();
+    RunJobs(jobs);
+    for (Job& j : wanted) {
+        if (j.bands) j.surface = j.bands->Finish();
+        if (!j.fromDisk) {
+            ++m.rasterisations;
+            if (j.surface)
+                Impl::LogRaster(*j.src, j.surface, start,
+                                "in a batch of " + std::to_string(jobs.size()) + " jobs, done after");
+            if (j.surface) m.disk.Store(j.src->bytes, *j.surface);
+        }
+        m.Settle(*j.src, j.surface != nullptr);
+        if (!j.surface) continue;
+        m.Add(*j.src, VariantKind::Sized, j.plan.step, 0, 0, 0, j.surface);
+    }
 }
 
 CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int tileHeight, int minWidth,
@@ -371,7 +496,7 @@ CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int ti
     int width = 64;
     while (width < minWidth && width < kMaxSide) width *= 2;
     if (Variant* v = m.Find(src, VariantKind::Tiled, tileWidth, tileHeight, width, height)) return v->tex;
-    SDL_Surface* tile = m.DecodeExact(src, tileWidth, tileHeight);
+    SDL_Surface* tile = m.Raster(src, tileWidth, tileHeight, true);
     SDL_Surface* strip = tile ? NewRgba(width, height) : nullptr;
     if (!strip) {
         if (tile) SDL_FreeSurface(tile);
@@ -405,7 +530,7 @@ CachedTexture TextureCache::Outline(const std::string& path, const CachedTexture
     if (!found) return m.none;
     if (Variant* v = m.Find(src, VariantKind::Outline, step, radius)) return v->tex;
 
-    SDL_Surface* s = m.DecodeExact(src, base.width, base.height);
+    SDL_Surface* s = m.Raster(src, base.width, base.height, true);
     if (!s) return m.none;
     const int w = s->w, h = s->h, ow = w + 2 * radius, oh = h + 2 * radius;
     // Alpha of the art, padded by the radius.
@@ -551,10 +676,10 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
     Source src;
     src.bytes = std::move(bytes);
     SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    bool svg = probe && IMG_isSVG(probe);
+    bool svg = probe && Image() && Image()->isSVG(probe);
     if (probe) SDL_RWclose(probe);
     std::string why;
-    if (!m.Open(src, svg, why)) {
+    if (!m.Open(src, svg, true, why)) {
         for (Variant& v : src.variants) m.Release(v.tex);
         error = "render: image '" + name + "' does not decode (" + why + ")";
         return false;
@@ -570,6 +695,10 @@ void TextureCache::RemoveImage(const std::string& name) {
     if (it == m.sources.end() || !it->second.added) return;
     for (Variant& v : it->second.variants) m.Release(v.tex);
     m.sources.erase(it);
+}
+
+void TextureCache::SetRasterCache(const std::string& directory) {
+    impl_->disk.SetDirectory(directory);
 }
 
 long long TextureCache::rasterisations() const {

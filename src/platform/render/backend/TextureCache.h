@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform::Backend {
 
@@ -14,6 +15,13 @@ struct CachedTexture {
     int width = 0;                   // texture pixels
     int height = 0;
     bool fallback = false;  // the checker that stands in for a missing or broken file
+};
+
+// Art wanted at about pixelWidth x pixelHeight output pixels (see ForSize); `path` must outlive the call.
+struct TextureRequest {
+    const std::string* path = nullptr;
+    float pixelWidth = 0.0f;
+    float pixelHeight = 0.0f;
 };
 
 // Facts about a sprite file, learnt when it is first used.
@@ -42,6 +50,10 @@ class TextureCache {
     // of a 2^(1/4) scale ladder that covers the larger stretch (at most twice the smaller one), so small
     // size changes reuse the texture; PNG is its own size.
     CachedTexture ForSize(const std::string& path, float pixelWidth, float pixelHeight);
+    // Makes the SVG rasters of these requests that ForSize would make, all at once on the work pool; a pass
+    // calls it with everything it is about to draw, so that a frame with new art waits for the slowest
+    // raster instead of all of them in turn.
+    void Prepare(const std::vector<TextureRequest>& requests);
     // The art at tileWidth x tileHeight pixels repeated over a texture at least minWidth x height pixels:
     // columns start at the left edge, rows are centred vertically.
     CachedTexture Tiled(const std::string& path, int tileWidth, int tileHeight, int minWidth, int height);
@@ -62,6 +74,9 @@ class TextureCache {
     void EndFrame();
     // Drops every texture and loaded file (renderer reset); added images keep their bytes.
     void Clear();
+
+    // Large SVG rasters are kept in this folder between runs (empty: off).
+    void SetRasterCache(const std::string& directory);
 
     long long rasterisations() const;  // SVG rasterisations and image decodes so far
     std::size_t bytes() const;         // texture memory held

@@ -1,0 +1,162 @@
+#include "platform/render/backend/RasterCache.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace Platform::Backend {
+namespace {
+
+constexpr char kMagic[8] = {'L', 'A', 'R', 'A', 'S', 'T', 'R', '1'};
+constexpr std::uintmax_t kMostBytes = 96u << 20;  // the folder is trimmed to this once a run
+
+struct Header {
+    char magic[8];
+    std::uint32_t width, height;
+    std::uint64_t document;  // hash of the SVG bytes and the rasteriser's version
+    std::uint64_t pixels;    // hash of the pixel rows
+};
+static_assert(sizeof(Header) == 32);
+
+// The document's identity: its bytes, and the rasteriser that turned them into pixels.
+std::uint64_t DocumentKey(const std::string& document) {
+    const std::uint32_t version =
+        (SDL_IMAGE_MAJOR_VERSION << 16) | (SDL_IMAGE_MINOR_VERSION << 8) | SDL_IMAGE_PATCHLEVEL;
+    return HashBytes(document.data(), document.size(), version);
+}
+
+std::uint64_t PixelKey(const SDL_Surface& s) {
+    std::uint64_t h = 0;
+    const size_t row = static_cast<size_t>(s.w) * 4;
+    for (int y = 0; y < s.h; ++y)
+        h = HashBytes(static_cast<const char*>(s.pixels) + static_cast<size_t>(y) * s.pitch, row, h);
+    return h;
+}
+
+}  // namespace
+
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed) {
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t h = 0xcbf29ce484222325ull ^ (seed * 0x9e3779b97f4a7c15ull);
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (; size >= 8; size -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * kPrime;
+        h ^= h >> 29;
+    }
+    for (; size > 0; --size, ++p) h = (h ^ *p) * kPrime;
+    return h ^ (h >> 32);
+}
+
+void RasterCache::SetDirectory(const std::string& directory) {
+    dir_ = directory;
+    if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
+    trimmed_ = false;
+}
+
+std::string RasterCache::PathFor(std::uint64_t key, int w, int h) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.raster", static_cast<unsigned long long>(key), w, h);
+    return dir_ + name;
+}
+
+SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const {
+    if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return nullptr;
+    const std::uint64_t key = DocumentKey(document);
+    std::FILE* f = std::fopen(PathFor(key, w, h).c_str(), "rb");
+    if (!f) return nullptr;
+    Header head{};
+    SDL_Surface* s = nullptr;
+    if (std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
+        head.width == static_cast<std::uint32_t>(w) && head.height == static_cast<std::uint32_t>(h) &&
+        head.document == key)
+        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    bool good = s != nullptr;
+    for (int y = 0; good && y < h; ++y)
+        good = std::fread(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                          static_cast<size_t>(w) * 4, 1, f) == 1;
+    good = good && std::fgetc(f) == EOF && PixelKey(*s) == head.pixels;
+    std::fclose(f);
+    if (!good && s) {
+        SDL_FreeSurface(s);
+        s = nullptr;
+        Log::Debug("render: a cached raster did not check out; rasterising again");
+    }
+    if (s) {  // used: the trim keeps it over entries not used for longer
+        std::error_code ec;
+        std::filesystem::last_write_time(PathFor(key, w, h), std::filesystem::file_time_type::clock::now(),
+                                         ec);
+    }
+    return s;
+}
+
+void RasterCache::Store(const std::string& document, const SDL_Surface& raster) {
+    if (dir_.empty() || raster.format->format != SDL_PIXELFORMAT_RGBA32 ||
+        static_cast<long long>(raster.w) * raster.h < kSmallestPixels)
+        return;
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (!trimmed_) {
+        trimmed_ = true;
+        Trim(kMostBytes);
+    }
+    const std::uint64_t key = DocumentKey(document);
+    const std::string path = PathFor(key, raster.w, raster.h);
+    // Written aside and renamed into place: a reader sees a whole entry or none.
+    const std::string temp = path + "." + std::to_string(getpid()) + ".part";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return;
+    Header head{};
+    std::memcpy(head.magic, kMagic, 8);
+    head.width = static_cast<std::uint32_t>(raster.w);
+    head.height = static_cast<std::uint32_t>(raster.h);
+    head.document = key;
+    head.pixels = PixelKey(raster);
+    bool good = std::fwrite(&head, sizeof head, 1, f) == 1;
+    for (int y = 0; good && y < raster.h; ++y)
+        good = std::fwrite(static_cast<const char*>(raster.pixels) + static_cast<size_t>(y) * raster.pitch,
+                           static_cast<size_t>(raster.w) * 4, 1, f) == 1;
+    good = std::fclose(f) == 0 && good;
+    if (good) std::filesystem::rename(temp, path, ec);
+    if (!good || ec) std::filesystem::remove(temp, ec);
+}
+
+void RasterCache::Trim(std::uintmax_t bytes) const {
+    if (dir_.empty()) return;
+    struct Entry {
+        std::filesystem::file_time_type time;
+        std::uintmax_t size;
+        std::filesystem::path path;
+    };
+    std::vector<Entry> entries;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string ext = it->path().extension().string();
+        if (ext != ".raster" && ext != ".part") continue;  // nothing else in the folder is ours to delete
+        std::error_code e2;
+        const std::uintmax_t size = it->file_size(e2);
+        const auto time = it->last_write_time(e2);
+        if (e2) continue;
+        entries.push_back({time, size, it->path()});
+        total += size;
+    }
+    if (total <= bytes) return;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    for (const Entry& e : entries) {
+        if (total <= bytes) break;
+        std::error_code e2;
+        if (std::filesystem::remove(e.path, e2)) total -= std::min(total, e.size);
+    }
+}
+
+}  // namespace Platform::Backend

@@ -1,0 +1,39 @@
+#pragma once
+// Large SVG rasters kept on disk between runs, so that a start shows its art without rasterising it again.
+// An entry is named by a hash of the document and the raster size and carries a checksum of its pixels:
+// a damaged, foreign or stale file is a miss, never a picture.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+namespace Platform::Backend {
+
+class RasterCache {
+  public:
+    // Where entries live (created when needed); empty switches the cache off (the default).
+    void SetDirectory(const std::string& directory);
+    const std::string& directory() const { return dir_; }
+
+    // Rasters smaller than this are not worth a file.
+    static constexpr long long kSmallestPixels = 128 * 128;
+
+    // The raster of `document` at exactly w x h, or nullptr on a miss.
+    SDL_Surface* Load(const std::string& document, int w, int h) const;
+    // Keeps an RGBA32 raster of `document`; failures (disk full, read-only folder) are silent misses later.
+    void Store(const std::string& document, const SDL_Surface& raster);
+
+    // Drops the oldest entries while the folder holds more than `bytes`.
+    void Trim(std::uintmax_t bytes) const;
+
+  private:
+    std::string PathFor(std::uint64_t key, int w, int h) const;
+    std::string dir_;
+    bool trimmed_ = false;
+};
+
+// FNV-style 64-bit hash over bytes, eight at a time.
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed = 0);
+
+}  // namespace Platform::Backend

@@ -1,0 +1,234 @@
+// Large SVG rasters are made in bands of rows on the work pool, kept on disk between runs, and a frame's
+// new art is rasterised in one batch: all of it must give the picture a plain raster gives.
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "platform/render/backend/RasterCache.h"
+#include "platform/render/backend/SvgRaster.h"
+#include "platform/render/backend/WorkPool.h"
+
+using namespace Platform::Backend;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Mean absolute difference per channel over the rows [y0, y1).
+double MeanDifference(const SDL_Surface* a, const SDL_Surface* b, int y0, int y1) {
+    long long sum = 0;
+    for (int y = y0; y < y1; ++y) {
+        const auto* pa = static_cast<const unsigned char*>(a->pixels) + static_cast<size_t>(y) * a->pitch;
+        const auto* pb = static_cast<const unsigned char*>(b->pixels) + static_cast<size_t>(y) * b->pitch;
+        for (int x = 0; x < a->w * 4; ++x) sum += std::abs(pa[x] - pb[x]);
+    }
+    return static_cast<double>(sum) / (static_cast<double>(y1 - y0) * a->w * 4);
+}
+
+struct Surface {
+    SDL_Surface* s;
+    ~Surface() {
+        if (s) SDL_FreeSurface(s);
+    }
+};
+
+TEST(SvgBands, GiveTheWholeRasterAtAnySize) {
+    // Shipped art at drawn sizes that are and are not whole multiples of its own, and a document whose view
+    // box is offset and narrower than its size (centred by the default aspect rule).
+    const std::string offset =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"10 20 100 100\">"
+        "<rect x=\"10\" y=\"20\" width=\"100\" height=\"100\" fill=\"#204080\"/>"
+        "<circle cx=\"60\" cy=\"70\" r=\"33.3\" fill=\"#ffd166\" stroke=\"#ff4d6d\" "
+        "stroke-width=\"3\"/></svg>";
+    struct Case {
+        std::string document;
+        int w, h, bands;
+    } cases[] = {
+        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_bg_home.svg"), 540, 960, 8},
+        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_bg_home.svg"), 764, 1358, 16},
+        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_logo.svg"), 613, 384, 8},
+        {offset, 300, 200, 5},
+        {offset, 451, 301, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ASSERT_FALSE(c.document.empty());
+        Surface whole{RasteriseSvg(c.document, c.w, c.h)};
+        ASSERT_NE(whole.s, nullptr);
+        SvgBands bands(c.document, whole.s->w, whole.s->h, c.bands);
+        ASSERT_GE(bands.count(), 2);
+        for (int i = 0; i < bands.count(); ++i) bands.Render(i);
+        Surface banded{bands.Finish()};
+        ASSERT_NE(banded.s, nullptr);
+        ASSERT_EQ(banded.s->w, whole.s->w);
+        ASSERT_EQ(banded.s->h, whole.s->h);
+        // Anti-aliased edges may differ by a level or two where float rounding differs; a shifted or lost
+        // row at a seam would show as a whole row of differences.
+        EXPECT_LT(MeanDifference(whole.s, banded.s, 0, whole.s->h), 0.1);
+        for (int i = 1; i < bands.count(); ++i) {
+            const int seam = whole.s->h * i / bands.count();
+            EXPECT_LT(MeanDifference(whole.s, banded.s, seam - 1, seam + 1), 1.0) << "seam at row " << seam;
+        }
+    }
+}
+
+TEST(SvgBands, DocumentsThatCannotBeCutAreLeftWhole) {
+    const std::string body = "><rect width=\"10\" height=\"10\"/></svg>";
+    for (const std::string& doc : {
+             std::string("<svg width=\"10\" height=\"10\"") + body,                          // no view box
+             std::string("<svg width=\"100%\" height=\"10\" viewBox=\"0 0 10 10\"") + body,  // relative size
+             std::string("<svg width=\"10\" height=\"10\" viewBox=\"0 0 10\"") + body,       // three numbers
+             std::string("<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\" "
+                         "preserveAspectRatio=\"xMinYMin slice\"") +
+                 body,
+             std::string("<html><body>not a drawing</body></html>"),
+         }) {
+        SCOPED_TRACE(doc);
+        EXPECT_EQ(SvgBandDocument(doc, 200, 200, 0, 100), "");
+        EXPECT_EQ(SvgBands(doc, 200, 200, 4).count(), 0);
+    }
+    // A band outside the raster is refused too.
+    const std::string good = "<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\"" + body;
+    EXPECT_NE(SvgBandDocument(good, 200, 200, 0, 100), "");
+    EXPECT_EQ(SvgBandDocument(good, 200, 200, 150, 250), "");
+    EXPECT_EQ(SvgBandDocument(good, 200, 200, 100, 100), "");
+}
+
+TEST(WorkPool, RunsEveryJobOnceAcrossBatchesAndCallers) {
+    // Two threads hand over batches of every size in turn; each job must run exactly once and no worker may
+    // run a job of a batch that has already returned.
+    std::vector<std::atomic<int>> runs(2 * 300 * 40);
+    auto caller = [&](int who) {
+        for (int batch = 0; batch < 300; ++batch) {
+            std::vector<std::function<void()>> jobs;
+            for (int i = 0; i < batch % 40 + 1; ++i)
+                jobs.emplace_back([&runs, who, batch, i] { ++runs[(who * 300 + batch) * 40 + i]; });
+            RunJobs(jobs);
+            for (int i = 0; i < batch % 40 + 1; ++i)
+                ASSERT_EQ(runs[(who * 300 + batch) * 40 + i].load(), 1) << who << " " << batch << " " << i;
+        }
+    };
+    std::thread other(caller, 1);
+    caller(0);
+    other.join();
+    int total = 0;
+    for (auto& r : runs) total += r.load();
+    int expected = 0;
+    for (int batch = 0; batch < 300; ++batch) expected += 2 * (batch % 40 + 1);
+    EXPECT_EQ(total, expected);
+    EXPECT_GE(JobThreads(), 1);
+}
+
+class RasterCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("longarm_rasters_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        cache_.SetDirectory(dir_.string());
+        doc_ = ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_logo.svg");
+        raster_ = RasteriseSvg(doc_, 300, 188);
+        ASSERT_NE(raster_, nullptr);
+    }
+    void TearDown() override {
+        if (raster_) SDL_FreeSurface(raster_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path OnlyEntry() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& e : std::filesystem::directory_iterator(dir_)) files.push_back(e.path());
+        EXPECT_EQ(files.size(), 1u);
+        return files.empty() ? std::filesystem::path() : files.front();
+    }
+
+    std::filesystem::path dir_;
+    RasterCache cache_;
+    std::string doc_;
+    SDL_Surface* raster_ = nullptr;
+};
+
+TEST_F(RasterCacheTest, KeepsTheExactPixelsForTheSameDocumentAndSize) {
+    EXPECT_EQ(cache_.Load(doc_, raster_->w, raster_->h), nullptr);  // nothing kept yet
+    cache_.Store(doc_, *raster_);
+    Surface back{cache_.Load(doc_, raster_->w, raster_->h)};
+    ASSERT_NE(back.s, nullptr);
+    EXPECT_EQ(MeanDifference(raster_, back.s, 0, raster_->h), 0.0);
+    // Another size or another document is a different entry.
+    EXPECT_EQ(cache_.Load(doc_, raster_->w + 1, raster_->h), nullptr);
+    EXPECT_EQ(cache_.Load(doc_ + " ", raster_->w, raster_->h), nullptr);
+    // Small rasters are not worth a file; an empty folder name switches the cache off.
+    Surface tiny{RasteriseSvg(doc_, 40, 25)};
+    cache_.Store(doc_, *tiny.s);
+    EXPECT_EQ(cache_.Load(doc_, tiny.s->w, tiny.s->h), nullptr);
+    RasterCache off;
+    off.Store(doc_, *raster_);
+    EXPECT_EQ(off.Load(doc_, raster_->w, raster_->h), nullptr);
+}
+
+TEST_F(RasterCacheTest, ADamagedEntryIsAMissNeverAPicture) {
+    cache_.Store(doc_, *raster_);
+    const std::filesystem::path entry = OnlyEntry();
+    const std::string good = ReadFile(entry.string());
+    ASSERT_GT(good.size(), 1000u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"truncated", good.substr(0, good.size() / 2)},
+        {"one pixel changed",
+         [&] {
+             std::string b = good;
+             b[b.size() / 2] ^= 0x40;
+             return b;
+         }()},
+        {"header of another size",
+         [&] {
+             std::string b = good;
+             b[8] ^= 1;
+             return b;
+         }()},
+        {"a byte too many", good + "x"},
+        {"empty", ""},
+        {"text", "not a raster at all"},
+    };
+    for (const Damage& d : cases) {
+        SCOPED_TRACE(d.what);
+        std::ofstream(entry, std::ios::binary | std::ios::trunc) << d.bytes;
+        EXPECT_EQ(cache_.Load(doc_, raster_->w, raster_->h), nullptr);
+    }
+    // Stored again, it reads back.
+    cache_.Store(doc_, *raster_);
+    Surface back{cache_.Load(doc_, raster_->w, raster_->h)};
+    EXPECT_NE(back.s, nullptr);
+}
+
+TEST_F(RasterCacheTest, TrimDropsTheLeastRecentlyUsedEntriesOnly) {
+    cache_.Store(doc_, *raster_);
+    const std::filesystem::path old = OnlyEntry();
+    std::filesystem::last_write_time(old,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    Surface other{RasteriseSvg(doc_, 320, 200)};
+    cache_.Store(doc_, *other.s);
+    std::ofstream(dir_ / "notes.txt") << "not ours";
+    const auto newer = static_cast<std::uintmax_t>(other.s->w) * other.s->h * 4 + 64;
+    cache_.Trim(newer + 100);  // room for the newer entry only
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "notes.txt"));
+    Surface kept{cache_.Load(doc_, other.s->w, other.s->h)};
+    EXPECT_NE(kept.s, nullptr);
+}
+
+}  // namespace
