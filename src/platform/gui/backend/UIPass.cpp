@@ -50,11 +50,10 @@ SDL_Rect ClipRect(const UIRect& r, const Mapping& map) {
 
 // One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
 // software renderer rasterises geometry triangle by triangle, several times slower than it copies.
-bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const UIMesh& mesh,
+bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
                      const std::vector<SDL_Vertex>& v) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || mesh.indices.size() != 6 ||
-        !std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad))
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
         return false;
     // Lower-left, upper-left, upper-right, lower-right, in renderer units (y down).
     const SDL_FPoint &ll = v[0].position, &ul = v[1].position, &ur = v[2].position, &lr = v[3].position;
@@ -138,8 +137,66 @@ TextureRequest RequestFor(const UIMesh& mesh, const Canvas::Element& e, const Ma
     return TextureRequest{&mesh.sprite, std::max(w, 1.0f), std::max(h, 1.0f)};
 }
 
+// A skeleton part's art, rasterised at its setup size on the output.
+TextureRequest QuadRequestFor(const UISpriteQuad& q, const Canvas::Element& e, const Mapping& map) {
+    float w = q.pixelSize.x * e.scale * map.kx * map.outputScale;
+    float h = q.pixelSize.y * e.scale * map.ky * map.outputScale;
+    return TextureRequest{q.sprite, std::max(w, 1.0f), std::max(h, 1.0f)};
+}
+
+SDL_Vertex ToRenderer(const UIVertex& v, const Canvas::Element& e, const Mapping& map) {
+    Vector2 p = v.position * e.scale + e.offset;
+    SDL_Vertex s;
+    s.position = {p.x * map.kx, (map.screenHeight - p.y) * map.ky};
+    s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    s.tex_coord = {v.uv.x, 1.0f - v.uv.y};
+    return s;
+}
+
+// Triangles the upright-quad copy does not take, cut small enough for the software rasteriser.
+void DrawPieces(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
+                const std::vector<SDL_Vertex>& verts, const Mapping& map, std::vector<SDL_Vertex>& pieces) {
+    pieces.clear();
+    const float limit = kLongestEdge / std::max(map.outputScale, 1e-3f);  // in renderer units
+    const int count = static_cast<int>(verts.size());
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        AddTriangle(verts[a], verts[b], verts[c], limit * limit, 0, pieces);
+    }
+    SDL_RenderGeometry(renderer, texture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0);
+}
+
+// A mesh of quads with art of their own (skeletal animations): each quad drawn with its own texture.
+void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
+                     std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
+    static const std::vector<int> kQuad = {0, 1, 2, 0, 2, 3};
+    bool drew = false;
+    for (const UISpriteQuad& q : mesh.spriteQuads) {
+        if (!q.sprite || q.firstVertex < 0 || q.firstVertex + 4 > static_cast<int>(mesh.vertices.size()))
+            continue;
+        const TextureRequest want = QuadRequestFor(q, e, map);
+        CachedTexture t = Textures().ForSize(*q.sprite, want.pixelWidth, want.pixelHeight);
+        if (!t.texture) continue;
+        verts.clear();
+        for (int i = 0; i < 4; ++i) verts.push_back(ToRenderer(mesh.vertices[q.firstVertex + i], e, map));
+        if (!DrawUprightQuad(renderer, t.texture, kQuad, verts)) {
+            SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(t.texture, 255);
+            SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+            DrawPieces(renderer, t.texture, kQuad, verts, map, pieces);
+        }
+        drew = true;
+    }
+    if (drew) ++stats.graphicsDrawn;
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
               std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
+    if (!mesh.spriteQuads.empty()) {
+        DrawSpriteQuads(renderer, mesh, e, map, verts, pieces);
+        return;
+    }
     SDL_Texture* texture = nullptr;
     if (mesh.texture) {
         texture = mesh.texture->TextureFor(renderer);
@@ -151,27 +208,9 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         if (!texture) return;
     }
     verts.clear();
-    for (const UIVertex& v : mesh.vertices) {
-        Vector2 p = v.position * e.scale + e.offset;
-        SDL_Vertex s;
-        s.position = {p.x * map.kx, (map.screenHeight - p.y) * map.ky};
-        s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
-        s.tex_coord = {v.uv.x, 1.0f - v.uv.y};
-        verts.push_back(s);
-    }
-    if (DrawUprightQuad(renderer, texture, mesh, verts)) {
-        ++stats.graphicsDrawn;
-        return;
-    }
-    pieces.clear();
-    const float limit = kLongestEdge / std::max(map.outputScale, 1e-3f);  // in renderer units
-    const int count = static_cast<int>(verts.size());
-    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        int a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        AddTriangle(verts[a], verts[b], verts[c], limit * limit, 0, pieces);
-    }
-    SDL_RenderGeometry(renderer, texture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0);
+    for (const UIVertex& v : mesh.vertices) verts.push_back(ToRenderer(v, e, map));
+    if (!DrawUprightQuad(renderer, texture, mesh.indices, verts))
+        DrawPieces(renderer, texture, mesh.indices, verts, map, pieces);
     ++stats.graphicsDrawn;
 }
 
@@ -227,6 +266,8 @@ void DrawUi() {
     for (const Drawn& d : drawn) {  // after the meshes stopped moving
         const UIMesh& mesh = meshes[d.mesh];
         if (!mesh.texture && !mesh.sprite.empty()) requests.push_back(RequestFor(mesh, d.element, map));
+        for (const UISpriteQuad& q : mesh.spriteQuads)
+            if (q.sprite) requests.push_back(QuadRequestFor(q, d.element, map));
     }
     Textures().Prepare(requests);
     bool clipping = false;

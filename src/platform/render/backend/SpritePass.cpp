@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/SkeletalAnimation.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/ParticleBurst.h"
@@ -163,7 +164,7 @@ void SpritePass::DrawItems() {
         if (s->sprite.empty() || !s->isActiveAndEnabled() || s->gameObject().destroyPending()) continue;
         const Transform& t = s->transform();
         Vector3 sc = t.lossyScale();
-        Item item{s->sortingOrder, s->serial(), s, nullptr, {}, 0};
+        Item item{s->sortingOrder, s->serial(), s, nullptr, {}, 0, nullptr};
         if (!Place(t.position().XY(), t.rotation(), {sc.x, sc.y}, s->size, s->pivot, s->flipX, s->flipY,
                    item.quad))
             continue;
@@ -180,7 +181,10 @@ void SpritePass::DrawItems() {
     }
     for (ParticleBurst* b : ParticleBurst::Live().items())
         if (b->IsPlaying() && b->isActiveAndEnabled())
-            items_.push_back(Item{b->sortingOrder, b->serial(), nullptr, b, {}, 0});
+            items_.push_back(Item{b->sortingOrder, b->serial(), nullptr, b, {}, 0, nullptr});
+    for (SkeletalAnimation* k : SkeletalAnimation::Live().items())
+        if (k->isActiveAndEnabled() && !k->gameObject().destroyPending() && k->skeleton())
+            items_.push_back(Item{k->sortingOrder, k->serial(), nullptr, nullptr, {}, 0, k});
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
@@ -190,6 +194,11 @@ void SpritePass::DrawItems() {
         const Item& it = items_[i];
         if (it.burst) {
             DrawParticles(*it.burst, screenMap);
+            ++i;
+            continue;
+        }
+        if (it.skeleton) {
+            DrawSkeleton(*it.skeleton, screenMap);
             ++i;
             continue;
         }
@@ -357,6 +366,58 @@ void SpritePass::DrawParticles(ParticleBurst& burst, const Mapping& m) {
         Tint(tex, burst.ColorOf(p));
         Copy(tex, nullptr, q, m);
         ++stats_->particlesDrawn;
+    }
+}
+
+// Each attachment as a rectangle through its corners: centre, width along its lower edge, height along its
+// left edge, turned as its lower edge; mirrored attachments flip vertically.
+void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
+    Anim::Skeleton* sk = anim.skeleton();
+    if (!sk) return;
+    const Anim::SkeletonData& d = sk->data();
+    const Transform& t = anim.transform();
+    const Vector3 pos = t.position();
+    const Vector3 sc = t.lossyScale();
+    const float unit = anim.pixelsPerUnit > 1e-6f ? 1.0f / anim.pixelsPerUnit : 0.01f;
+    const float rad = t.rotation() * kDegToRad, cr = std::cos(rad), sr = std::sin(rad);
+    const float kx = std::abs(sc.x) * unit * ppu_ * outScale_, ky = std::abs(sc.y) * unit * ppu_ * outScale_;
+    for (int slot : sk->drawOrder()) {
+        Vector2 c[4];
+        if (!sk->AttachmentCorners(slot, c)) continue;
+        Vector2 s[4];
+        for (int i = 0; i < 4; ++i) {
+            float x = c[i].x * unit * sc.x, y = c[i].y * unit * sc.y;
+            s[i] = ToScreen({pos.x + x * cr - y * sr, pos.y + x * sr + y * cr});
+        }
+        const Vector2 ex = s[3] - s[0], ey = s[1] - s[0];
+        Quad q;
+        q.cx = (s[0].x + s[1].x + s[2].x + s[3].x) * 0.25f;
+        q.cy = (s[0].y + s[1].y + s[2].y + s[3].y) * 0.25f;
+        q.w = ex.Magnitude();
+        q.h = ey.Magnitude();
+        if (!(q.w > 1e-4f) || !(q.h > 1e-4f)) continue;
+        q.angle = std::atan2(ex.y, ex.x) / kDegToRad;
+        q.flipY = ex.x * ey.y - ex.y * ey.x > 0.0f;  // on the y-down screen an unmirrored quad turns negative
+        q.minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x});
+        q.maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+        q.minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y});
+        q.maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+        if (!std::isfinite(q.minX) || !std::isfinite(q.maxX) || !std::isfinite(q.minY) ||
+            !std::isfinite(q.maxY))
+            continue;
+        if (!OnScreen(q, 0.0f)) {
+            ++stats_->spritesCulled;
+            continue;
+        }
+        const Anim::Skeleton::Slot& sl = sk->slots()[slot];
+        const Anim::SkeletonData::Attachment& a = *sl.attachment;
+        const Vector2 setup = d.setupScale[d.slots[slot].bone];
+        CachedTexture tex = cache_->ForSize(a.sprite, a.width * setup.x * kx, a.height * setup.y * ky);
+        if (!tex.texture) continue;
+        Tint(tex, {sl.color.r * a.color.r * anim.color.r, sl.color.g * a.color.g * anim.color.g,
+                   sl.color.b * a.color.b * anim.color.b, sl.color.a * a.color.a * anim.color.a});
+        Copy(tex, nullptr, q, m);
+        ++stats_->spritesDrawn;
     }
 }
 

@@ -15,6 +15,7 @@ namespace Platform {
 class SpriteRenderer;
 class SpriteMask;
 class ParticleBurst;
+class SkeletalAnimation;
 }  // namespace Platform
 
 namespace Platform::Backend {
@@ -45,6 +46,7 @@ class SpritePass {
         ParticleBurst* burst;
         Quad quad;
         std::uint64_t masks;  // bit i: masks_[i] acts on this sprite
+        SkeletalAnimation* skeleton;
     };
 
     Vector2 ToScreen(Vector2 world) const;
@@ -57,6 +59,7 @@ class SpritePass {
     void DrawSliced(const CachedTexture& tex, const SpriteInfo& info, const SpriteRenderer& s, const Quad& q,
                     const Mapping& m);
     void DrawParticles(ParticleBurst& burst, const Mapping& m);
+    void DrawSkeleton(SkeletalAnimation& anim, const Mapping& m);
     void DrawRun(size_t begin, size_t end);
     bool DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside);
     void DrawRunComposed(size_t begin, size_t end, float minX, float minY, float maxX, float maxY);

@@ -1,0 +1,25 @@
+#pragma once
+// A skeletal animation on a canvas: a graphic that fits the skeleton's bounds into its rectangle.
+
+#include "platform/anim/SkeletonPlayer.h"
+#include "platform/gui/Graphic.h"
+
+namespace Platform {
+
+// The skeleton's bounds (its file's "bounds", else the setup pose) are scaled to fit inside the rectangle
+// keeping their shape, centred. Drawn in UI order like any graphic; each attachment is art rasterised at
+// the size it takes on the screen, tinted by its slot colour times the graphic's colour.
+class SkeletalUiAnimation : public Graphic, public Anim::SkeletonPlayer {
+  public:
+    void Fields(FieldVisitor& f) override {
+        Graphic::Fields(f);
+        PlayerFields(f);
+    }
+
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void PopulateMesh(UIMesh& mesh, float alpha) override;
+};
+
+}  // namespace Platform
