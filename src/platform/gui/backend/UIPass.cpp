@@ -167,6 +167,31 @@ void DrawPieces(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<
     SDL_RenderGeometry(renderer, texture, pieces.data(), static_cast<int>(pieces.size()), nullptr, 0);
 }
 
+// One whole-texture quad that is a turned (or mirrored) rectangle of one colour, as a rotated copy: the
+// software renderer smooths a rotated copy, while its triangles sample the nearest texel.
+bool DrawTurnedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<SDL_Vertex>& v) {
+    // Lower-left, upper-left, upper-right, lower-right, in renderer units (y down).
+    const SDL_FPoint &ll = v[0].position, &ul = v[1].position, &ur = v[2].position, &lr = v[3].position;
+    const float ex = lr.x - ll.x, ey = lr.y - ll.y;  // along the width
+    const float fx = ul.x - ll.x, fy = ul.y - ll.y;  // along the height
+    const float w = std::sqrt(ex * ex + ey * ey), h = std::sqrt(fx * fx + fy * fy);
+    if (!(w > 1e-3f) || !(h > 1e-3f)) return false;
+    if (std::abs(ex * fx + ey * fy) > 1e-3f * w * h) return false;  // sheared
+    if (std::abs(ll.x + ex + fx - ur.x) > 0.05f || std::abs(ll.y + ey + fy - ur.y) > 0.05f) return false;
+    const SDL_Color& c = v[0].color;
+    for (const SDL_Vertex& x : v)
+        if (x.color.r != c.r || x.color.g != c.g || x.color.b != c.b || x.color.a != c.a) return false;
+    const bool mirrored = ex * fy - ey * fx > 0.0f;  // an unmirrored quad's height points up the screen
+    SDL_FRect dst{(ll.x + ur.x) * 0.5f - w * 0.5f, (ll.y + ur.y) * 0.5f - h * 0.5f, w, h};
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
+    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr,
+                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
+}
+
 // A mesh of quads with art of their own (skeletal animations): each quad drawn with its own texture.
 void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
                      std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
@@ -180,7 +205,8 @@ void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::E
         if (!t.texture) continue;
         verts.clear();
         for (int i = 0; i < 4; ++i) verts.push_back(ToRenderer(mesh.vertices[q.firstVertex + i], e, map));
-        if (!DrawUprightQuad(renderer, t.texture, kQuad, verts)) {
+        if (!DrawUprightQuad(renderer, t.texture, kQuad, verts) &&
+            !DrawTurnedQuad(renderer, t.texture, verts)) {
             SDL_SetTextureColorMod(t.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t.texture, 255);
             SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
