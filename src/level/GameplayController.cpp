@@ -529,6 +529,30 @@ void GameplayController::ShowMask() {
     });
 }
 
+void GameplayController::ZoomOutForResult(std::function<void()> done) {
+    if (Platform::Camera* cam = Platform::Camera::main())
+        Platform::Tween::OrthoSize(*cam, camSize + 3.0f, 1.0f).OnComplete(std::move(done));
+    else
+        done();
+}
+
+void GameplayController::RestoreCamSize() {
+    if (camSize == 0.0f) return;
+    if (Platform::Camera* cam = Platform::Camera::main()) {
+        Platform::Tween::Kill(*cam);
+        cam->orthographicSize = camSize;
+    }
+}
+
+void GameplayController::SetupCurrentMap() {
+    if (VC::CurrentMapType() != EventType::normal)
+        SetupMap(false, VC::CurrentMapHalloweenID(), false);
+    else if (challengeMode)
+        SetupMap(false, VC::CurrentMapChallengeId(), true);
+    else
+        SetupMap(false, VC::CurrentMapId(), false);
+}
+
 void GameplayController::SetMaskToDefault() {
     if (Platform::GameObject* mask = sprMask.Get()) {
         // A framing still under way (a level started while its pop-up settles) stops here.

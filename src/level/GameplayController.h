@@ -3,6 +3,7 @@
 // the level scene, sets up the level and the rope when its map controller reports in, keeps the round state,
 // runs the win and lose sequences, and pulls the arm back with the reward in the hand.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,14 @@ class GameplayController : public Platform::Component {
     void ReturnRope(int i);
     void Win();
     void ShowMask();
+    // The result pop-ups' zoom: the main camera's size tweens to camSize + 3 over 1 s, then `done` runs (at
+    // once without a main camera).
+    void ZoomOutForResult(std::function<void()> done);
+    // Back to camSize at once, ending a zoom under way; nothing while camSize is not yet measured.
+    void RestoreCamSize();
+    // SetupMap on the stored index of the series being played (event, challenge or normal): the same level
+    // again, or the one after a win that has already advanced the index.
+    void SetupCurrentMap();
     void StopCountShowOfferHint();
 
     void ChangeCamSize();

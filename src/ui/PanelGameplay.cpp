@@ -102,14 +102,7 @@ void PanelGameplay::ButtonHideOfferHint() {
 }
 
 void PanelGameplay::ButtonReplay() {
-    GameplayController* gc = GameplayController::instance;
-    if (!gc) return;
-    if (VC::CurrentMapType() != EventType::normal)
-        gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
-    else if (gc->challengeMode)
-        gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
-    else
-        gc->SetupMap(false, VC::CurrentMapId(), false);
+    if (GameplayController::instance) GameplayController::instance->SetupCurrentMap();
 }
 
 void PanelGameplay::ButtonBack() {

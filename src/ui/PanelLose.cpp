@@ -3,16 +3,12 @@
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gui/ActionRegistry.h"
-#include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
-#include "progress/VariableController.h"
 #include "ui/PanelController.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelLevel.h"
 
 namespace Assets::Larkspan::Script {
-
-using VC = VariableController;
 
 LONGARM_COMPONENT(PanelLose)
 LONGARM_ACTION(PanelLose, ButtonReplay)
@@ -53,20 +49,14 @@ void PanelLose::Show(bool playSoundClick) {
         if (!challenge && PanelController::instance) PanelController::instance->CheckPush();
         panel->PanelBase::Show(playSoundClick);
     };
-    Platform::Camera* cam = Platform::Camera::main();
-    if (cam && gc)
-        Platform::Tween::OrthoSize(*cam, gc->camSize + 3.0f, 1.0f).OnComplete(reveal);
+    if (gc)
+        gc->ZoomOutForResult(reveal);
     else
         reveal();
 }
 
 void PanelLose::Hide(bool playSoundClick) {
-    GameplayController* gc = GameplayController::instance;
-    if (gc && gc->camSize != 0.0f)
-        if (Platform::Camera* cam = Platform::Camera::main()) {
-            Platform::Tween::Kill(*cam);
-            cam->orthographicSize = gc->camSize;
-        }
+    if (GameplayController::instance) GameplayController::instance->RestoreCamSize();
     if (Platform::Button* skip = btnSkip.Get()) Platform::Tween::Kill(skip->transform());
     PanelBase::Hide(playSoundClick);
 }
@@ -74,12 +64,8 @@ void PanelLose::Hide(bool playSoundClick) {
 void PanelLose::ButtonReplay() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
-    if (VC::CurrentMapType() != EventType::normal)
-        gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
-    else if (gc->challengeMode)
-        gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
-    else
-        gc->SetupMap(false, VC::CurrentMapId(), false);
+    // A lost level has not advanced the stored index: this is the same level.
+    gc->SetupCurrentMap();
     Hide(false);
 }
 

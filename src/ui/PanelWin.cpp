@@ -9,8 +9,6 @@
 #include "level/MapController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gui/ActionRegistry.h"
-#include "platform/render/Camera.h"
-#include "platform/tween/Tween.h"
 #include "progress/VariableController.h"
 #include "ui/PanelController.h"
 #include "ui/PanelLevel.h"
@@ -96,35 +94,23 @@ void PanelWin::Show(bool playSoundClick) {
         }
         panel->PanelBase::Show(playSoundClick);
     };
-    Platform::Camera* cam = Platform::Camera::main();
-    if (cam && gc)
-        Platform::Tween::OrthoSize(*cam, gc->camSize + 3.0f, 1.0f).OnComplete(reveal);
+    if (gc)
+        gc->ZoomOutForResult(reveal);
     else
         reveal();
 }
 
 void PanelWin::Hide(bool playSoundClick) {
-    GameplayController* gc = GameplayController::instance;
-    if (gc && gc->camSize != 0.0f)
-        if (Platform::Camera* cam = Platform::Camera::main()) {
-            Platform::Tween::Kill(*cam);
-            cam->orthographicSize = gc->camSize;
-        }
+    if (GameplayController::instance) GameplayController::instance->RestoreCamSize();
     PanelBase::Hide(playSoundClick);
 }
 
 void PanelWin::ButtonNextLevel() {
     GameplayController* gc = GameplayController::instance;
     if (!gc) return;
-    if (VC::CurrentMapType() != EventType::normal) {
-        gc->SetupMap(false, VC::CurrentMapHalloweenID(), false);
-    } else {
-        gc->delayTimeChallenge = 0.0f;
-        if (gc->challengeMode)
-            gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
-        else
-            gc->SetupMap(false, VC::CurrentMapId(), false);
-    }
+    if (VC::CurrentMapType() == EventType::normal) gc->delayTimeChallenge = 0.0f;
+    // Show has already advanced the stored index: this is the level after the one won.
+    gc->SetupCurrentMap();
     Hide(false);
 }
 
