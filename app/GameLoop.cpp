@@ -126,7 +126,8 @@ bool GameLoop::Frame() {
     // A headless replay is simulation only: it draws just the frame a screenshot is asked of.
     const bool last = !running_ || (options_.frames > 0 && frame_ + 1 >= options_.frames);
     if (!(replay_ && replay_->SimulatesOnly(options_.headless)) || (last && !options_.screenshot.empty())) {
-        display_.Clear({0.0f, 0.0f, 0.0f, 1.0f});  // the letterbox bars
+        // The letterbox bars, and the game's area unless a full-screen backdrop will paint all of it.
+        display_.Clear({0.0f, 0.0f, 0.0f, 1.0f}, Platform::Renderer2D::Instance().ScreenCovered());
         Platform::Renderer2D::Instance()
             .DrawFrame();  // each camera clears its view, then world sprites and UI
     }

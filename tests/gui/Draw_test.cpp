@@ -197,3 +197,41 @@ TEST_F(DrawTest, RendererChangeFreesTextTexturesBeforeTheRendererGoes) {
     EXPECT_EQ(Backend::LastUiPass().graphicsDrawn, 1);
     EXPECT_EQ(text->renderCount(), 1);
 }
+
+TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
+    // Under an opaque full-screen image neither the graphics below it nor the world pass are drawn; what is
+    // above it still is. Seen through (tinted with alpha, or art with holes), nothing is skipped.
+    std::ofstream(dir / "ui" / "solid.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
+           "<rect width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    std::ofstream(dir / "ui" / "holed.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
+           "<path d=\"M0 0H54V96H0Z M20 40H34V56H20Z\" fill=\"#ffffff\" fill-rule=\"evenodd\"/></svg>";
+    int worldDraws = 0;
+    const int pass = Renderer2D::Instance().AddPass([&] { ++worldDraws; }, Renderer2D::kWorldPass + 1);
+    Rect("below", {540, 960}, {300, 300}, {1, 0, 0, 1});
+    Image* backdrop = Rect("backdrop", {540, 960}, {1080, 1920}, {1, 1, 1, 1});
+    Rect("above", {540, 300}, {200, 200}, {0, 0, 1, 1});
+    struct Case {
+        const char* sprite;
+        float alpha;
+        bool hides;
+        Rgb centre;
+    } cases[] = {
+        {"ui/solid.svg", 1.0f, true, {255, 255, 255}},
+        {"ui/solid.svg", 0.5f, false, {255, 128, 128}},  // red seen through
+        {"ui/holed.svg", 1.0f, false, {255, 0, 0}},      // red through the hole
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite + std::string(" alpha ") + std::to_string(c.alpha));
+        backdrop->sprite = c.sprite;
+        backdrop->color = {1, 1, 1, c.alpha};
+        const int before = worldDraws;
+        Draw();
+        EXPECT_EQ(Backend::LastUiPass().graphicsHidden, c.hides ? 1 : 0);
+        EXPECT_EQ(worldDraws - before, c.hides ? 0 : 1);
+        EXPECT_TRUE(Is(At(540, 960), c.centre, 12));
+        EXPECT_TRUE(Is(At(540, 300), kBlue));
+    }
+    Renderer2D::Instance().RemovePass(pass);
+}

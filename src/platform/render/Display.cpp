@@ -289,7 +289,7 @@ float Display::Scale() const {
                     static_cast<float>(out.height) / static_cast<float>(s.logicalHeight));
 }
 
-void Display::Clear(Color color) {
+void Display::Clear(Color color, bool areaCovered) {
     SDL_Renderer* r = impl_->renderer;
     if (!r) return;
     SDL_Color c = ToSdl(color);
@@ -299,6 +299,7 @@ void Display::Clear(Color color) {
                           static_cast<float>(out.width)) >= 0.5f ||
                 std::fabs(static_cast<float>(impl_->settings.logicalHeight) * scale -
                           static_cast<float>(out.height)) >= 0.5f;
+    if (areaCovered && !bars) return;  // the frame paints every pixel itself
     if (!bars && c.a == 255) {
         SDL_SetRenderDrawColor(r, c.r, c.g, c.b, 255);
         SDL_RenderClear(r);
@@ -307,6 +308,7 @@ void Display::Clear(Color color) {
     // The letterbox bars stay black whatever the game's colour.
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
+    if (areaCovered) return;
     FillRect({0.0f, 0.0f, static_cast<float>(impl_->settings.logicalWidth),
               static_cast<float>(impl_->settings.logicalHeight)},
              color);

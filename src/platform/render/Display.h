@@ -64,7 +64,7 @@ class Display {
     // True when the logical size changed.
     bool SyncScreen();
 
-    void Clear(Color color);
+    void Clear(Color color, bool areaCovered = false);
     void FillRect(const Rect& rect, Color color);
     // Many rectangles of one colour in one call.
     void FillRects(const Rect* rects, int count, Color color);

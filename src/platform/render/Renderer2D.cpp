@@ -3,8 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SpritePass.h"
@@ -62,12 +64,27 @@ Renderer2D::Renderer2D() {
     AddPass([this] { DrawWorld(); }, kWorldPass);
 }
 
-int Renderer2D::AddPass(std::function<void()> pass, int order) {
+int Renderer2D::AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen) {
     int id = nextPassId_++;
     auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
                                [](int o, const Pass& p) { return o < p.order; });
-    passes_.insert(at, Pass{id, order, std::move(pass)});
+    passes_.insert(at, Pass{id, order, std::move(pass), std::move(coversScreen)});
     return id;
+}
+
+bool Renderer2D::ScreenCovered() {
+    if (coverKnown_ && coverFrame_ == Time::frameCount) return coverOrder_ > std::numeric_limits<int>::min();
+    coverKnown_ = true;
+    coverFrame_ = Time::frameCount;
+    coverOrder_ = std::numeric_limits<int>::min();
+    if (!currentRenderer) return false;
+    // From the top pass down: the first that covers hides everything below it.
+    for (size_t i = passes_.size(); i-- > 0;)
+        if (passes_[i].covers && passes_[i].covers()) {
+            coverOrder_ = passes_[i].order;
+            return true;
+        }
+    return false;
 }
 
 void Renderer2D::RemovePass(int id) {
@@ -78,7 +95,10 @@ void Renderer2D::RemovePass(int id) {
 void Renderer2D::DrawFrame() {
     stats_ = Stats{};
     if (!currentRenderer) return;
-    for (size_t i = 0; i < passes_.size(); ++i) passes_[i].fn();
+    ScreenCovered();
+    for (size_t i = 0; i < passes_.size(); ++i)
+        if (passes_[i].order >= coverOrder_) passes_[i].fn();
+    coverKnown_ = false;
     Backend::Textures().EndFrame();
     stats_.textureBytes = Backend::Textures().bytes();
 }

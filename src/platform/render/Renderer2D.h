@@ -42,7 +42,9 @@ class Renderer2D {
     // Runs every pass by order (equal orders in the order added), then ends the texture cache's frame.
     void DrawFrame();
     // Adds a pass; the returned id removes it.
-    int AddPass(std::function<void()> pass, int order);
+    // `coversScreen`, when given, runs before any pass of the frame draws and tells whether this pass will
+    // cover the whole screen with opaque pixels (a full-screen backdrop): the passes below it are skipped.
+    int AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen = nullptr);
     void RemovePass(int id);
 
     void SetFallbackView(View view) { fallbackView_ = view; }
@@ -62,6 +64,10 @@ class Renderer2D {
     // show their art without rasterising it again.
     void SetRasterCache(const std::string& directory);
 
+    // Runs this frame's cover tests (once; DrawFrame runs them if nobody asked first): true when a pass will
+    // cover the whole screen, so that it need not be cleared.
+    bool ScreenCovered();
+
     const Stats& lastFrame() const { return stats_; }
     // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.
     void ReleaseTextures();
@@ -74,7 +80,11 @@ class Renderer2D {
         int id;
         int order;
         std::function<void()> fn;
+        std::function<bool()> covers;
     };
+    bool coverKnown_ = false;
+    long long coverFrame_ = -1;
+    int coverOrder_ = 0;  // passes below this order are hidden this frame
     std::vector<Pass> passes_;
     int nextPassId_ = 1;
     View fallbackView_;

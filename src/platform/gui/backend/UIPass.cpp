@@ -51,7 +51,7 @@ SDL_Rect ClipRect(const UIRect& r, const Mapping& map) {
 // One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
 // software renderer rasterises geometry triangle by triangle, several times slower than it copies.
 bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
-                     const std::vector<SDL_Vertex>& v) {
+                     const std::vector<SDL_Vertex>& v, bool opaque = false) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
         return false;
@@ -83,8 +83,12 @@ bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::ve
     bool whole = src.x == 0 && src.y == 0 && src.w == w && src.h == h;
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    // Opaque art at full alpha covers what is below anyway: a plain copy, several times faster in software
+    // (world sprites share the texture and expect blending, so it is set back).
+    const bool copy = opaque && c.a == 255;
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopyF(renderer, texture, whole ? nullptr : &src, &dst);
+    if (copy) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return true;
 }
 
@@ -217,6 +221,30 @@ void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::E
     if (drew) ++stats.graphicsDrawn;
 }
 
+// True when the graphic hides the whole screen by itself: an untinted upright quad of a sprite at full alpha,
+// drawn whole, covering every screen pixel (its art still has to prove opaque).
+bool CoversScreen(const UIMesh& mesh, const Canvas::Element& e) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (mesh.texture || mesh.sprite.empty() || !mesh.spriteQuads.empty() || e.clipped ||
+        mesh.vertices.size() != 4 || mesh.indices.size() != 6 ||
+        !std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad))
+        return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const UIVertex& v : mesh.vertices) {
+        if (v.color.a < 1.0f || v.color.r < 1.0f || v.color.g < 1.0f || v.color.b < 1.0f) return false;
+        if ((v.uv.x != 0.0f && v.uv.x != 1.0f) || (v.uv.y != 0.0f && v.uv.y != 1.0f)) return false;
+        const Vector2 p = v.position * e.scale + e.offset;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    // Upright: every corner on the bounding box.
+    for (const UIVertex& v : mesh.vertices) {
+        const Vector2 p = v.position * e.scale + e.offset;
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+    }
+    return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(Screen::width) &&
+           y1 >= static_cast<float>(Screen::height);
+}
+
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
               std::vector<SDL_Vertex>& verts, std::vector<SDL_Vertex>& pieces) {
     if (!mesh.spriteQuads.empty()) {
@@ -224,6 +252,7 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         return;
     }
     SDL_Texture* texture = nullptr;
+    bool opaque = false;
     if (mesh.texture) {
         texture = mesh.texture->TextureFor(renderer);
         if (!texture) return;
@@ -231,74 +260,114 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         const TextureRequest want = RequestFor(mesh, e, map);
         CachedTexture t = Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight);
         texture = t.texture;
+        opaque = t.opaque;
         if (!texture) return;
     }
     verts.clear();
     for (const UIVertex& v : mesh.vertices) verts.push_back(ToRenderer(v, e, map));
-    if (!DrawUprightQuad(renderer, texture, mesh.indices, verts))
+    if (!DrawUprightQuad(renderer, texture, mesh.indices, verts, opaque))
         DrawPieces(renderer, texture, mesh.indices, verts, map, pieces);
     ++stats.graphicsDrawn;
 }
 
-void DrawUi() {
-    stats = UiPassStats{};
-    SDL_Renderer* renderer = CurrentRenderer();
-    if (!renderer || Screen::width <= 0 || Screen::height <= 0) return;
-    Vector2 logical = Renderer2D::Instance().ScreenSize();
-    if (logical.x <= 0.0f || logical.y <= 0.0f) return;
+// The frame's graphics, laid out and meshed by PrepareUi, drawn by DrawUi. Kept between frames: the pass
+// allocates nothing once they have grown.
+struct Drawn {
+    Canvas::Element element;
+    size_t mesh;
+};
+struct Prepared {
+    bool ready = false;   // PrepareUi ran for the frame DrawUi is about to draw
+    bool covers = false;  // an opaque graphic covers the whole screen
     Mapping map;
+    std::vector<Canvas::Element> elements;
+    std::vector<Drawn> drawn;
+    std::vector<UIMesh> meshes;
+    std::vector<TextureRequest> requests;
+};
+Prepared frame;
+
+bool MappingNow(SDL_Renderer* renderer, Mapping& map) {
+    if (!renderer || Screen::width <= 0 || Screen::height <= 0) return false;
+    Vector2 logical = Renderer2D::Instance().ScreenSize();
+    if (logical.x <= 0.0f || logical.y <= 0.0f) return false;
+    map = Mapping{};
     map.kx = logical.x / static_cast<float>(Screen::width);
     map.ky = logical.y / static_cast<float>(Screen::height);
     map.screenHeight = static_cast<float>(Screen::height);
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     if (ow > 0 && oh > 0) map.outputScale = std::min(ow / logical.x, oh / logical.y);
+    return true;
+}
 
+// Every canvas laid out and every graphic's mesh made before anything is drawn, so that the art of the
+// whole frame is rasterised in one batch, and so that the renderer learns before the world is drawn whether
+// a full-screen backdrop will hide it. Returns that.
+bool PrepareUi() {
+    stats = UiPassStats{};
+    Prepared& f = frame;
+    f.ready = true;
+    f.covers = false;
+    f.drawn.clear();
+    f.requests.clear();
+    if (!MappingNow(CurrentRenderer(), f.map)) return false;
+    size_t used = 0;
+    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
+        ++stats.canvases;
+        canvas->Layout();
+        canvas->Collect(f.elements);
+        for (const Canvas::Element& e : f.elements) {
+            if (e.alpha <= 0.0f) continue;
+            if (used == f.meshes.size()) f.meshes.emplace_back();
+            UIMesh& mesh = f.meshes[used];
+            mesh.Clear();
+            e.graphic->PopulateMesh(mesh, e.alpha);
+            if (mesh.indices.empty()) continue;
+            f.drawn.push_back(Drawn{e, used++});
+        }
+    }
+    // What an opaque full-screen graphic (a backdrop over a screen below) hides is neither rasterised nor
+    // drawn: the last such graphic is the first one drawn.
+    size_t first = 0;
+    for (size_t i = f.drawn.size(); i-- > 0;) {
+        const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
+        if (!CoversScreen(mesh, f.drawn[i].element)) continue;
+        const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
+        if (Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight).opaque) {
+            first = i;
+            f.covers = true;
+            break;
+        }
+    }
+    f.drawn.erase(f.drawn.begin(), f.drawn.begin() + static_cast<std::ptrdiff_t>(first));
+    stats.graphicsHidden = static_cast<int>(first);
+    for (const Drawn& d : f.drawn) {  // after the meshes stopped moving
+        const UIMesh& mesh = f.meshes[d.mesh];
+        if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
+        for (const UISpriteQuad& q : mesh.spriteQuads)
+            if (q.sprite) f.requests.push_back(QuadRequestFor(q, d.element, f.map));
+    }
+    Textures().Prepare(f.requests);
+    return f.covers;
+}
+
+void DrawUi() {
+    if (!frame.ready) PrepareUi();
+    frame.ready = false;
+    SDL_Renderer* renderer = CurrentRenderer();
+    if (!renderer || Screen::width <= 0 || Screen::height <= 0) return;
+    const Mapping& map = frame.map;
     SDL_BlendMode saved;
     SDL_GetRenderDrawBlendMode(renderer, &saved);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_Rect savedClip{};
     bool hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
     if (hadClip) SDL_RenderGetClipRect(renderer, &savedClip);
-    // Kept between frames: the pass allocates nothing once they have grown.
-    struct Drawn {
-        Canvas::Element element;
-        size_t mesh;
-    };
-    static std::vector<Canvas::Element> elements;
-    static std::vector<Drawn> drawn;
-    static std::vector<UIMesh> meshes;
-    static std::vector<TextureRequest> requests;
     static std::vector<SDL_Vertex> verts, pieces;
-    // Every canvas laid out and every graphic's mesh made first, so that the art of the whole frame is
-    // rasterised in one batch before anything is drawn.
-    drawn.clear();
-    requests.clear();
-    size_t used = 0;
-    for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) {
-        ++stats.canvases;
-        canvas->Layout();
-        canvas->Collect(elements);
-        for (const Canvas::Element& e : elements) {
-            if (e.alpha <= 0.0f) continue;
-            if (used == meshes.size()) meshes.emplace_back();
-            UIMesh& mesh = meshes[used];
-            mesh.Clear();
-            e.graphic->PopulateMesh(mesh, e.alpha);
-            if (mesh.indices.empty()) continue;
-            drawn.push_back(Drawn{e, used++});
-        }
-    }
-    for (const Drawn& d : drawn) {  // after the meshes stopped moving
-        const UIMesh& mesh = meshes[d.mesh];
-        if (!mesh.texture && !mesh.sprite.empty()) requests.push_back(RequestFor(mesh, d.element, map));
-        for (const UISpriteQuad& q : mesh.spriteQuads)
-            if (q.sprite) requests.push_back(QuadRequestFor(q, d.element, map));
-    }
-    Textures().Prepare(requests);
     bool clipping = false;
     SDL_Rect clip{};
-    for (const Drawn& d : drawn) {
+    for (const Drawn& d : frame.drawn) {
         const Canvas::Element& e = d.element;
         // Masks: the clip is set again only between graphics of different masks.
         SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};
@@ -308,7 +377,7 @@ void DrawUi() {
             SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
         }
         if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
-        DrawMesh(renderer, meshes[d.mesh], e, map, verts, pieces);
+        DrawMesh(renderer, frame.meshes[d.mesh], e, map, verts, pieces);
     }
     SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer, saved);
@@ -320,7 +389,7 @@ void EnsureUiPass() {
     static bool added = false;
     if (added) return;
     added = true;
-    Renderer2D::Instance().AddPass(DrawUi, Renderer2D::kUiPass);
+    Renderer2D::Instance().AddPass(DrawUi, Renderer2D::kUiPass, PrepareUi);
     Image::SetSpriteSizeLookup(SpriteSizeOf);
 }
 

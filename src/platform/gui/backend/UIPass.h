@@ -10,7 +10,8 @@ void EnsureUiPass();
 // Counts of the last UI pass.
 struct UiPassStats {
     int canvases = 0;
-    int graphicsDrawn = 0;  // graphics that had triangles to draw
+    int graphicsDrawn = 0;   // graphics that had triangles to draw
+    int graphicsHidden = 0;  // graphics under an opaque full-screen one, not drawn
 };
 const UiPassStats& LastUiPass();
 

@@ -9,7 +9,7 @@
 
 namespace Platform::Backend {
 
-#define LONGARM_IMAGE_FUNCTIONS(X) X(isSVG) X(LoadSizedSVG_RW) X(Load_RW) X(SavePNG)
+#define LONGARM_IMAGE_FUNCTIONS(X) X(LoadSizedSVG_RW) X(Load_RW) X(SavePNG)
 
 // IMG_Name is reached as Image()->Name.
 struct ImageApi {

@@ -88,6 +88,12 @@ bool SvgDocumentSize(const std::string& bytes, int& width, int& height) {
     return true;
 }
 
+// An SVG document by the image library's own test (an "<svg" element within the first 4 KB), made here so
+// that art from the raster cache needs no image library at all.
+bool LooksLikeSvg(const std::string& bytes) {
+    return bytes.substr(0, 4096).find("<svg") != std::string::npos;
+}
+
 // Scale factor of a ladder step.
 float StepScale(int step) {
     return std::pow(2.0f, static_cast<float>(step) / kStepsPerOctave);
@@ -105,6 +111,18 @@ SDL_Surface* ToRgba(SDL_Surface* s) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(s);
     return c;
+}
+
+// True when every pixel of an RGBA32 surface has full alpha (a backdrop): the software renderer copies such
+// art several times faster without blending.
+bool Opaque(const SDL_Surface& s) {
+    if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = static_cast<const Uint8*>(s.pixels) + static_cast<size_t>(y) * s.pitch;
+        for (int x = 3; x < s.w * 4; x += 4)
+            if (row[x] != 255) return false;
+    }
+    return true;
 }
 
 SDL_Surface* NewRgba(int w, int h) {
@@ -149,6 +167,7 @@ struct TextureCache::Impl {
         SDL_SetTextureScaleMode(t.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         t.width = s->w;
         t.height = s->h;
+        t.opaque = Opaque(*s);
         bytes += static_cast<std::size_t>(t.width) * t.height * 4;
         return t;
     }
@@ -284,9 +303,7 @@ struct TextureCache::Impl {
         // first.
         SDL_Surface* s = nullptr;
         if (svg) {
-            SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-            bool looksSvg = probe && Image() && Image()->isSVG(probe);
-            if (probe) SDL_RWclose(probe);
+            const bool looksSvg = LooksLikeSvg(src.bytes);
             int w = 0, h = 0;
             if (looksSvg && SvgDocumentSize(src.bytes, w, h) && w <= kMaxSide && h <= kMaxSide) {
                 // The size from the document: the natural raster, which the drawn size rarely matches, is
@@ -675,9 +692,7 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
     m.sources.erase(name);
     Source src;
     src.bytes = std::move(bytes);
-    SDL_RWops* probe = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-    bool svg = probe && Image() && Image()->isSVG(probe);
-    if (probe) SDL_RWclose(probe);
+    const bool svg = LooksLikeSvg(src.bytes);
     std::string why;
     if (!m.Open(src, svg, true, why)) {
         for (Variant& v : src.variants) m.Release(v.tex);

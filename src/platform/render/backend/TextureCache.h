@@ -15,6 +15,7 @@ struct CachedTexture {
     int width = 0;                   // texture pixels
     int height = 0;
     bool fallback = false;  // the checker that stands in for a missing or broken file
+    bool opaque = false;    // every pixel fully opaque: drawn untinted, it may be copied without blending
 };
 
 // Art wanted at about pixelWidth x pixelHeight output pixels (see ForSize); `path` must outlive the call.
