@@ -1,8 +1,8 @@
 // The result pop-ups frame the whole level: every shipped level, won along its hint path and lost by a drag
 // into an enemy, at each screen shape the layout is made for. Once the framing has settled, the frame's
-// window holds the level's room, the thief, the walls and the reward, and the frame keeps clear of the
-// ribbon, the remark and the buttons. With LONGARM_SHOTS=<folder> the pictures of a few levels are kept
-// there.
+// window holds the level's ten units of height with the thief, the enemies and the reward, and the frame
+// keeps clear of the ribbon, the remark and the buttons. With LONGARM_SHOTS=<folder> the pictures of a few
+// levels are kept there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,12 +148,17 @@ class ResultFrame : public GameWorld, public ::testing::WithParamInterface<std::
         const Box window = Placed(mask.transform(), sm->size, sm->pivot);
         MapController* map = gc().mapController.Get();
         ASSERT_NE(map, nullptr);
-        // The room, and the thief in either pose, shown or not.
-        for (const char* part : {"Backdrop", "Thief", "ThiefHappy", "ThiefSad"}) {
+        // The level's ten units of height: what a 9:16 screen shows of its room at play, root x -2.8 .. 2.8
+        // and y -4.75 .. 5.25 (the room's art reaches further for taller and wider screens).
+        const Vector2 root = map->transform().position().XY();
+        const Box level{root.x - 2.8f, root.y - 4.75f, root.x + 2.8f, root.y + 5.25f};
+        EXPECT_TRUE(window.Holds(level, 0.01f))
+            << "the level " << level << " is cut by the window " << window;
+        // The thief in either pose, shown or not.
+        for (const char* part : {"Thief", "ThiefHappy", "ThiefSad"}) {
             Platform::Transform* t = map->transform().Find(part);
             auto* r = t ? t->gameObject().GetComponent<Platform::SpriteRenderer>() : nullptr;
             ASSERT_NE(r, nullptr) << part;
-            // The room's art is a hair wider than the window, whose frame covers that edge.
             EXPECT_TRUE(window.Holds(OfSprite(*r), 0.02f)) << part << " " << OfSprite(*r) << " " << window;
         }
         // The reward and every enemy figure, wherever it stands; their art has a little clear margin of its
@@ -196,8 +201,19 @@ TEST_P(ResultFrame, HoldsTheWholeLevelWonAndLost) {
     for (int index = 0; index < 12; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1) + " at " + Shape());
         Start(index);
+        const bool picture = index == 4 || index == 10;
+        const std::string name = "frame_" + Shape() + "_" + std::to_string(index + 1);
         LevelBot bot = Finger();
         bot.Follow(HintPath());
+        if (picture) {
+            SaveFrame(name + "_start");
+            // Past half of the path: the arm has bent round the first walls.
+            const size_t half = bot.points().size() / 2 + 1;
+            for (int f = 0; f < 3600 && bot.Step() == LevelBot::Status::running && bot.next() < half; ++f)
+                Frames(1);
+            Frames(1);
+            SaveFrame(name + "_drag");
+        }
         ASSERT_TRUE(Play(bot)) << bot.problem();
         for (int f = 0; f < 600 && gc().gameState != GameState::win; ++f) Frames(1);
         ASSERT_EQ(gc().gameState, GameState::win);
@@ -205,8 +221,7 @@ TEST_P(ResultFrame, HoldsTheWholeLevelWonAndLost) {
         Seconds(4.2f);
         ASSERT_TRUE(PanelWin::instance->IsVisible());
         CheckFraming("Win", {"Ribbon", "Result", "Replay", "Next", "Levels"});
-        const bool picture = index == 4 || index == 10;
-        if (picture) SaveFrame("frame_" + Shape() + "_" + std::to_string(index + 1) + "_win");
+        if (picture) SaveFrame(name + "_win");
         Tap("Canvas/Win/Content/Replay");
         WaitForPlay();
 
@@ -216,7 +231,7 @@ TEST_P(ResultFrame, HoldsTheWholeLevelWonAndLost) {
         Seconds(4.2f);
         ASSERT_TRUE(PanelLose::instance->IsVisible());
         CheckFraming("Lose", {"Ribbon", "Result", "Replay", "Skip", "Levels"});
-        if (picture) SaveFrame("frame_" + Shape() + "_" + std::to_string(index + 1) + "_lose");
+        if (picture) SaveFrame(name + "_lose");
         Tap("Canvas/Lose/Content/Replay");
         WaitForPlay();
     }
