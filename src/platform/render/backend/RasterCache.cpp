@@ -1,6 +1,9 @@
 #include "platform/render/backend/RasterCache.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,7 +18,7 @@
 namespace Platform::Backend {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'A', 'R', 'A', 'S', 'T', 'R', '1'};
+constexpr char kMagic[8] = {'L', 'A', 'R', 'A', 'S', 'T', 'R', '2'};
 constexpr std::uintmax_t kMostBytes = 96u << 20;  // the folder is trimmed to this once a run
 
 struct Header {
@@ -23,8 +26,10 @@ struct Header {
     std::uint32_t width, height;
     std::uint64_t document;  // hash of the SVG bytes and the rasteriser's version
     std::uint64_t pixels;    // hash of the pixel rows
+    std::uint32_t opaque;    // 1: every pixel at full alpha
+    std::uint32_t unused;
 };
-static_assert(sizeof(Header) == 32);
+static_assert(sizeof(Header) == 40);
 
 // The document's identity: its bytes, and the rasteriser that turned them into pixels.
 std::uint64_t DocumentKey(const std::string& document) {
@@ -33,26 +38,35 @@ std::uint64_t DocumentKey(const std::string& document) {
     return HashBytes(document.data(), document.size(), version);
 }
 
+// The hash of the rows as they lie in the file, one after another.
 std::uint64_t PixelKey(const SDL_Surface& s) {
-    std::uint64_t h = 0;
     const size_t row = static_cast<size_t>(s.w) * 4;
+    if (static_cast<size_t>(s.pitch) == row) return HashBytes(s.pixels, row * static_cast<size_t>(s.h));
+    std::vector<char> rows(row * static_cast<size_t>(s.h));
     for (int y = 0; y < s.h; ++y)
-        h = HashBytes(static_cast<const char*>(s.pixels) + static_cast<size_t>(y) * s.pitch, row, h);
-    return h;
+        std::memcpy(rows.data() + row * static_cast<size_t>(y),
+                    static_cast<const char*>(s.pixels) + static_cast<size_t>(y) * s.pitch, row);
+    return HashBytes(rows.data(), rows.size());
 }
 
 }  // namespace
 
 std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed) {
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    std::uint64_t h = 0xcbf29ce484222325ull ^ (seed * 0x9e3779b97f4a7c15ull);
+    // Four independent lanes over 32-byte blocks (the multiplications overlap), folded at the end.
+    std::uint64_t lane[4];
+    for (int i = 0; i < 4; ++i)
+        lane[i] = 0xcbf29ce484222325ull ^ ((seed + static_cast<std::uint64_t>(i)) * 0x9e3779b97f4a7c15ull);
     const auto* p = static_cast<const unsigned char*>(data);
-    for (; size >= 8; size -= 8, p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * kPrime;
-        h ^= h >> 29;
-    }
+    for (; size >= 32; size -= 32, p += 32)
+        for (int i = 0; i < 4; ++i) {
+            std::uint64_t word;
+            std::memcpy(&word, p + 8 * i, 8);
+            lane[i] = (lane[i] ^ word) * kPrime;
+            lane[i] ^= lane[i] >> 29;
+        }
+    std::uint64_t h = lane[0];
+    for (int i = 1; i < 4; ++i) h = (h ^ lane[i]) * kPrime;
     for (; size > 0; --size, ++p) h = (h ^ *p) * kPrime;
     return h ^ (h >> 32);
 }
@@ -69,33 +83,82 @@ std::string RasterCache::PathFor(std::uint64_t key, int w, int h) const {
     return dir_ + name;
 }
 
-SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const {
-    if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return nullptr;
+RasterView::~RasterView() {
+    if (map_) munmap(map_, mapSize_);
+}
+
+RasterView::RasterView(RasterView&& o) noexcept
+    : map_(o.map_),
+      mapSize_(o.mapSize_),
+      pixels_(o.pixels_),
+      width_(o.width_),
+      height_(o.height_),
+      opaque_(o.opaque_) {
+    o.map_ = nullptr;
+    o.pixels_ = nullptr;
+}
+
+RasterView& RasterView::operator=(RasterView&& o) noexcept {
+    if (this != &o) {
+        if (map_) munmap(map_, mapSize_);
+        map_ = o.map_;
+        mapSize_ = o.mapSize_;
+        pixels_ = o.pixels_;
+        width_ = o.width_;
+        height_ = o.height_;
+        opaque_ = o.opaque_;
+        o.map_ = nullptr;
+        o.pixels_ = nullptr;
+    }
+    return *this;
+}
+
+RasterView RasterCache::Map(const std::string& document, int w, int h) const {
+    RasterView view;
+    if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return view;
     const std::uint64_t key = DocumentKey(document);
-    std::FILE* f = std::fopen(PathFor(key, w, h).c_str(), "rb");
-    if (!f) return nullptr;
+    const std::string path = PathFor(key, w, h);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return view;
+    struct stat st {};
+    const std::size_t want = sizeof(Header) + static_cast<std::size_t>(w) * h * 4;
+    void* map = nullptr;
+    // Mapped, not read: the pixels go from the page cache straight into the texture.
+    if (fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == want) {
+        map = mmap(nullptr, want, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map == MAP_FAILED) map = nullptr;
+    }
+    close(fd);
+    if (!map) return view;
+    view.map_ = map;
+    view.mapSize_ = want;
     Header head{};
-    SDL_Surface* s = nullptr;
-    if (std::fread(&head, sizeof head, 1, f) == 1 && std::memcmp(head.magic, kMagic, 8) == 0 &&
-        head.width == static_cast<std::uint32_t>(w) && head.height == static_cast<std::uint32_t>(h) &&
-        head.document == key)
-        s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    bool good = s != nullptr;
-    for (int y = 0; good && y < h; ++y)
-        good = std::fread(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                          static_cast<size_t>(w) * 4, 1, f) == 1;
-    good = good && std::fgetc(f) == EOF && PixelKey(*s) == head.pixels;
-    std::fclose(f);
-    if (!good && s) {
-        SDL_FreeSurface(s);
-        s = nullptr;
+    std::memcpy(&head, map, sizeof head);
+    const auto* pixels = static_cast<const char*>(map) + sizeof head;
+    if (std::memcmp(head.magic, kMagic, 8) != 0 || head.width != static_cast<std::uint32_t>(w) ||
+        head.height != static_cast<std::uint32_t>(h) || head.document != key ||
+        HashBytes(pixels, want - sizeof head) != head.pixels) {
         Log::Debug("render: a cached raster did not check out; rasterising again");
+        return RasterView{};
     }
-    if (s) {  // used: the trim keeps it over entries not used for longer
-        std::error_code ec;
-        std::filesystem::last_write_time(PathFor(key, w, h), std::filesystem::file_time_type::clock::now(),
-                                         ec);
-    }
+    view.pixels_ = pixels;
+    view.width_ = w;
+    view.height_ = h;
+    view.opaque_ = head.opaque == 1;
+    std::error_code ec;  // used: the trim keeps it over entries not used for longer
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
+    return view;
+}
+
+SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const {
+    RasterView view = Map(document, w, h);
+    if (!view) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                    static_cast<const char*>(view.pixels()) + static_cast<size_t>(y) * w * 4,
+                    static_cast<size_t>(w) * 4);
     return s;
 }
 
@@ -121,6 +184,16 @@ void RasterCache::Store(const std::string& document, const SDL_Surface& raster) 
     head.height = static_cast<std::uint32_t>(raster.h);
     head.document = key;
     head.pixels = PixelKey(raster);
+    head.opaque = 1;
+    for (int y = 0; y < raster.h && head.opaque; ++y) {
+        const auto* row =
+            static_cast<const unsigned char*>(raster.pixels) + static_cast<size_t>(y) * raster.pitch;
+        for (int x = 3; x < raster.w * 4; x += 4)
+            if (row[x] != 255) {
+                head.opaque = 0;
+                break;
+            }
+    }
     bool good = std::fwrite(&head, sizeof head, 1, f) == 1;
     for (int y = 0; good && y < raster.h; ++y)
         good = std::fwrite(static_cast<const char*>(raster.pixels) + static_cast<size_t>(y) * raster.pitch,

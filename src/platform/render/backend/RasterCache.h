@@ -5,10 +5,36 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace Platform::Backend {
+
+// An entry's pixels mapped read-only from its file (RGBA32 rows, pitch width * 4), valid while it lives.
+class RasterView {
+  public:
+    RasterView() = default;
+    ~RasterView();
+    RasterView(RasterView&& other) noexcept;
+    RasterView& operator=(RasterView&& other) noexcept;
+    RasterView(const RasterView&) = delete;
+    RasterView& operator=(const RasterView&) = delete;
+
+    const void* pixels() const { return pixels_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool opaque() const { return opaque_; }  // every pixel at full alpha, learnt when it was stored
+    explicit operator bool() const { return pixels_ != nullptr; }
+
+  private:
+    friend class RasterCache;
+    void* map_ = nullptr;
+    std::size_t mapSize_ = 0;
+    const void* pixels_ = nullptr;
+    int width_ = 0, height_ = 0;
+    bool opaque_ = false;
+};
 
 class RasterCache {
   public:
@@ -17,9 +43,11 @@ class RasterCache {
     const std::string& directory() const { return dir_; }
 
     // Rasters smaller than this are not worth a file.
-    static constexpr long long kSmallestPixels = 128 * 128;
+    static constexpr long long kSmallestPixels = 32 * 32;
 
-    // The raster of `document` at exactly w x h, or nullptr on a miss.
+    // The raster of `document` at exactly w x h, checked and mapped from its file; empty on a miss.
+    RasterView Map(const std::string& document, int w, int h) const;
+    // The same copied into a new surface, or nullptr on a miss.
     SDL_Surface* Load(const std::string& document, int w, int h) const;
     // Keeps an RGBA32 raster of `document`; failures (disk full, read-only folder) are silent misses later.
     void Store(const std::string& document, const SDL_Surface& raster);

@@ -189,6 +189,7 @@ void SpritePass::DrawItems() {
         return a.order != b.order ? a.order < b.order : a.serial < b.serial;
     });
 
+    PrepareTextures();
     const Mapping& screenMap = screenMap_;
     for (size_t i = 0; i < items_.size();) {
         const Item& it = items_[i];
@@ -216,6 +217,36 @@ void SpritePass::DrawItems() {
         DrawRun(i, j);
         i = j;
     }
+}
+
+// The plain and sliced sprites and the masks of this frame rasterised in one batch before drawing (a level's
+// first frame makes all its art at once); each request is the one DrawSprite and the masks make.
+void SpritePass::PrepareTextures() {
+    requests_.clear();
+    std::uint64_t maskUse = 0;
+    for (const Item& it : items_) {
+        maskUse |= it.masks;
+        if (!it.sprite) continue;
+        const SpriteRenderer& s = *it.sprite;
+        if (s.drawMode == SpriteRenderer::DrawMode::Tiled) continue;  // strips are built from their own tile
+        const bool sliced = s.drawMode == SpriteRenderer::DrawMode::Sliced &&
+                            (s.sliceLeftBottom.x > 0.0f || s.sliceLeftBottom.y > 0.0f ||
+                             s.sliceRightTop.x > 0.0f || s.sliceRightTop.y > 0.0f);
+        if (sliced) {
+            const SpriteInfo info = cache_->Info(s.sprite);
+            const float ppuArt = s.pixelsPerUnit > 1e-3f ? s.pixelsPerUnit : 100.0f;
+            const float perArtPixel = ppu_ * outScale_ / ppuArt;
+            requests_.push_back(
+                {&s.sprite, info.naturalWidth * perArtPixel, info.naturalHeight * perArtPixel});
+        } else {
+            requests_.push_back({&s.sprite, it.quad.w * outScale_, it.quad.h * outScale_});
+        }
+    }
+    for (size_t i = 0; i < masks_.size(); ++i)  // the masks some sprite uses this frame
+        if ((maskUse & (std::uint64_t{1} << i)) && !masks_[i]->sprite.empty())
+            requests_.push_back(
+                {&masks_[i]->sprite, maskQuads_[i].w * outScale_, maskQuads_[i].h * outScale_});
+    cache_->Prepare(requests_);
 }
 
 void SpritePass::DrawSprite(const Item& item, const Mapping& m) {

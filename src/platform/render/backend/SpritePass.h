@@ -55,6 +55,7 @@ class SpritePass {
     bool OnScreen(const Quad& q, float margin) const;
     void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m);
     void DrawItems();
+    void PrepareTextures();
     void DrawSprite(const Item& item, const Mapping& m);
     void DrawSliced(const CachedTexture& tex, const SpriteInfo& info, const SpriteRenderer& s, const Quad& q,
                     const Mapping& m);
@@ -76,6 +77,7 @@ class SpritePass {
     Mapping screenMap_;                            // logical units to output pixels on the screen
 
     std::vector<Item> items_;
+    std::vector<TextureRequest> requests_;  // the frame's art, for one batch (see PrepareTextures)
     std::vector<SpriteMask*> masks_;
     std::vector<Quad> maskQuads_;
     // Off-screen composition of masked runs (reused; grown when a larger region is needed).

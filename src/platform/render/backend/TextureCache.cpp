@@ -155,6 +155,26 @@ struct TextureCache::Impl {
     std::size_t budget = kDefaultBudget;
     RasterCache disk;
 
+    // A texture straight from a cached raster's mapped pixels (no surface in between).
+    CachedTexture UploadView(const RasterView& view) {
+        CachedTexture t;
+        if (!view || !renderer) return t;
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      view.width(), view.height());
+        if (!t.texture || SDL_UpdateTexture(t.texture, nullptr, view.pixels(), view.width() * 4) != 0) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            Log::Warn(std::string("render: cannot create a texture: ") + SDL_GetError());
+            return CachedTexture{};
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        t.width = view.width();
+        t.height = view.height();
+        t.opaque = view.opaque();
+        bytes += static_cast<std::size_t>(t.width) * t.height * 4;
+        return t;
+    }
+
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
         CachedTexture t;
         if (!s || !renderer) return t;
@@ -279,6 +299,22 @@ struct TextureCache::Impl {
                (sideAt(step, src.naturalWidth) > longest || sideAt(step, src.naturalHeight) > longest))
             --step;
         return Plan{step, sideAt(step, src.naturalWidth), sideAt(step, src.naturalHeight)};
+    }
+
+    // The raster of this plan from the disk cache, made a texture; false on a miss.
+    bool AddCached(Source& src, const Plan& plan, Uint64 start) {
+        RasterView view = disk.Map(src.bytes, plan.w, plan.h);
+        if (!view) return false;
+        Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(view), frame};
+        if (!v.tex.texture) return false;
+        src.checked = true;
+        src.variants.push_back(v);
+        Log::Debug(
+            "render: " + src.name + " " + std::to_string(plan.w) + "x" + std::to_string(plan.h) +
+            " from the cache in " +
+            std::to_string((SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency()) +
+            " us");
+        return true;
     }
 
     // Decode or DecodeExact for drawing: the first raster of a trusted SVG settles whether it is usable.
@@ -441,6 +477,8 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
     }
     const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
     if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
+    if (m.AddCached(src, plan, SDL_GetPerformanceCounter()))
+        return m.Find(src, VariantKind::Sized, plan.step)->tex;
     SDL_Surface* s = m.Raster(src, plan.w, plan.h, false);
     if (!s) return m.Fallback();
     return m.Add(src, VariantKind::Sized, plan.step, 0, 0, 0, s);
@@ -471,9 +509,8 @@ void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
     std::vector<std::function<void()>> jobs;
     for (Job& j : wanted) {
         const Uint64 read = SDL_GetPerformanceCounter();
-        if ((j.surface = m.disk.Load(j.src->bytes, j.plan.w, j.plan.h))) {
+        if (m.AddCached(*j.src, j.plan, read)) {
             j.fromDisk = true;
-            Impl::LogRaster(*j.src, j.surface, read, "from the cache in");
             continue;
         }
         if (static_cast<long long>(j.plan.w) * j.plan.h >= kBandPixels)
@@ -488,8 +525,9 @@ void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
     const Uint64 start = SDL_GetPerformanceCounter();
     RunJobs(jobs);
     for (Job& j : wanted) {
+        if (j.fromDisk) continue;
         if (j.bands) j.surface = j.bands->Finish();
-        if (!j.fromDisk) {
+        {
             ++m.rasterisations;
             if (j.surface)
                 Impl::LogRaster(*j.src, j.surface, start,
