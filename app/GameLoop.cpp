@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "platform/audio/Audio.h"
@@ -145,6 +146,14 @@ bool GameLoop::Frame() {
         exitCode_ = 1;
     }
     display_.Present();
+    if (!running_ && options_.frames > 0) {
+        // The start-up benches time the path to this frame (the wall clock, to compare with the moment they
+        // started the program), apart from the teardown that follows.
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        std::fprintf(stderr, "longarm: frame %d presented at %lld ns\n", frame_,
+                     static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+    }
 
     if (!options_.headless && running_ && (!display_.VSync() || input_.Paused())) {
         // Without vsync (or while paused) wait out the rest of a 60 Hz frame instead of spinning.

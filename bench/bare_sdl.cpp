@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -56,6 +57,10 @@ int main(int argc, char** argv) {
         SDL_RenderCopy(renderer, texture, nullptr, &dst);
     }
     SDL_RenderPresent(renderer);
+    timespec now{};  // as the game reports its last frame, for the benches
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "bare_sdl: frame 1 presented at %lld ns\n",
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
 
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);

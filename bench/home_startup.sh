@@ -36,9 +36,13 @@ measure() {
     local list="$1"; shift
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f "%M %U %S" -o "$work/rss" "$@" >/dev/null 2>&1
+    /usr/bin/time -f "%M %U %S" -o "$work/rss" "$@" >/dev/null 2>"$work/err"
     end=$(date +%s%N)
-    echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss" | awk '{ printf "%d %.0f", $1, ($2 + $3) * 1000 }')" \
+    # Both programs print the wall clock of their last frame: start to that frame, teardown apart.
+    local shown
+    shown=$(sed -n 's/.*frame [0-9]* presented at \([0-9]*\) ns.*/\1/p' "$work/err" | tail -n 1)
+    [ -n "$shown" ] || shown=$end
+    echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss" | awk '{ printf "%d %.0f", $1, ($2 + $3) * 1000 }') $(( (shown - start) / 1000 ))" \
         >>"$work/$list"
 }
 
@@ -56,15 +60,17 @@ for i in $(seq "$runs"); do
 done
 
 gt=$(median game 1); bt=$(median bare 1); gm=$(median game 2); bm=$(median bare 2)
-gc=$(median game 3); bc=$(median bare 3)
-awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" -v gc="$gc" -v bc="$bc" -v n="$runs" -v f="$frame" \
-    -v tex="$textures" 'BEGIN {
+gc=$(median game 3); bc=$(median bare 3); gf=$(median game 4); bf=$(median bare 4)
+awk -v gt="$gt" -v bt="$bt" -v gm="$gm" -v bm="$bm" -v gc="$gc" -v bc="$bc" -v gf="$gf" -v bf="$bf" \
+    -v n="$runs" -v f="$frame" -v tex="$textures" 'BEGIN {
     goal = 2 * bm + tex / 1024
     printf "home start-up, %d runs each (medians); the home screen takes input in frame %d\n", n, f
-    printf "  longarm --headless --skip-loading : %7.1f ms  %7.0f KiB max RSS  %5.0f ms CPU\n", gt / 1000, gm, gc
-    printf "  bare SDL2 program                 : %7.1f ms  %7.0f KiB max RSS  %5.0f ms CPU\n", bt / 1000, bm, bc
+    printf "  %-34s %14s %12s %14s %8s\n", "", "to that frame", "whole run", "max RSS", "CPU"
+    printf "  %-34s %11.1f ms %9.1f ms %10.0f KiB %5.0f ms\n", "longarm --headless --skip-loading", gf / 1000, gt / 1000, gm, gc
+    printf "  %-34s %11.1f ms %9.1f ms %10.0f KiB %5.0f ms\n", "bare SDL2 program (its one frame)", bf / 1000, bt / 1000, bm, bc
     printf "  sprite textures decoded for that frame: %.0f KiB\n", tex / 1024
-    printf "  time ratio %.2f (goal <= 1.5: %s)\n", gt / bt, gt / bt <= 1.5 ? "met" : "not met"
+    printf "  time ratio to the frame %.2f (goal <= 1.5: %s); whole runs, teardown included: %.2f\n",
+           gf / bf, gf / bf <= 1.5 ? "met" : "not met", gt / bt
     printf "  memory %.0f KiB against 2 x bare + textures = %.0f KiB: %.2f of it (goal <= 1: %s)\n",
            gm, goal, gm / goal, gm <= goal ? "met" : "not met"
 }'
