@@ -151,7 +151,7 @@ bool GameLoop::Frame() {
         // started the program), apart from the teardown that follows.
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        std::fprintf(stderr, "longarm: frame %d presented at %lld ns\n", frame_,
+        std::fprintf(stderr, "longarm: frame %lld presented at %lld ns\n", static_cast<long long>(frame_),
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
 
