@@ -18,6 +18,18 @@ bool SharedLibrary::Open(std::initializer_list<const char*> names, std::string& 
     return false;
 }
 
+bool SharedLibrary::Bind(std::initializer_list<const char*> names, std::initializer_list<Slot> slots,
+                         std::string& error) {
+    if (!Open(names, error)) return false;
+    for (const Slot& slot : slots)
+        if (!Symbol(slot.symbol)) {
+            error = std::string("the library has no ") + slot.symbol;
+            return false;
+        }
+    for (const Slot& slot : slots) *slot.address = Symbol(slot.symbol);
+    return true;
+}
+
 void* SharedLibrary::Symbol(const char* symbol) const {
     return handle_ ? dlsym(handle_, symbol) : nullptr;
 }

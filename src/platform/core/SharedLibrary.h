@@ -15,6 +15,16 @@ class SharedLibrary {
     void* Symbol(const char* symbol) const;
     bool isOpen() const { return handle_ != nullptr; }
 
+    // One function of a table to fill: its name in the library and where its address goes.
+    struct Slot {
+        const char* symbol;
+        void** address;
+    };
+    // Opens the first of `names` that loads and fills every slot; false with `error` naming what is missing
+    // (the slots are then left as they were).
+    bool Bind(std::initializer_list<const char*> names, std::initializer_list<Slot> slots,
+              std::string& error);
+
   private:
     // Never closed: the libraries register exit handlers of their own, which must find their code.
     void* handle_ = nullptr;

@@ -13,16 +13,10 @@ const MixerApi* Mixer(std::string* error) {
     static std::string why;
     std::call_once(once, [] {
         static SharedLibrary library;
-        if (!library.Open({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, why)) return;
-#define LONGARM_MIXER_LOAD(name)                                                   \
-    api.name = reinterpret_cast<decltype(api.name)>(library.Symbol("Mix_" #name)); \
-    if (!api.name) {                                                               \
-        why = "the library has no Mix_" #name;                                     \
-        return;                                                                    \
-    }
-        LONGARM_MIXER_FUNCTIONS(LONGARM_MIXER_LOAD)
-#undef LONGARM_MIXER_LOAD
-        loaded = true;
+#define LONGARM_MIXER_SLOT(name) {"Mix_" #name, reinterpret_cast<void**>(&api.name)},
+        loaded = library.Bind({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"},
+                              {LONGARM_MIXER_FUNCTIONS(LONGARM_MIXER_SLOT)}, why);
+#undef LONGARM_MIXER_SLOT
     });
     if (!loaded && error) *error = why;
     return loaded ? &api : nullptr;

@@ -13,16 +13,10 @@ const CurlApi* CurlLibrary(std::string* error) {
     static std::string why;
     std::call_once(once, [] {
         static SharedLibrary library;
-        if (!library.Open({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"}, why)) return;
-#define LONGARM_CURL_LOAD(name)                                                     \
-    api.name = reinterpret_cast<decltype(api.name)>(library.Symbol("curl_" #name)); \
-    if (!api.name) {                                                                \
-        why = "the library has no curl_" #name;                                     \
-        return;                                                                     \
-    }
-        LONGARM_CURL_FUNCTIONS(LONGARM_CURL_LOAD)
-#undef LONGARM_CURL_LOAD
-        loaded = true;
+#define LONGARM_CURL_SLOT(name) {"curl_" #name, reinterpret_cast<void**>(&api.name)},
+        loaded = library.Bind({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"},
+                              {LONGARM_CURL_FUNCTIONS(LONGARM_CURL_SLOT)}, why);
+#undef LONGARM_CURL_SLOT
     });
     if (!loaded && error) *error = why;
     return loaded ? &api : nullptr;

@@ -16,17 +16,10 @@ const ImageApi* Image() {
     std::call_once(once, [] {
         static SharedLibrary library;
         std::string why;
-        if (library.Open({"libSDL2_image-2.0.so.0", "libSDL2_image.so"}, why)) {
-            loaded = true;
-#define LONGARM_IMAGE_LOAD(name)                                                   \
-    api.name = reinterpret_cast<decltype(api.name)>(library.Symbol("IMG_" #name)); \
-    if (!api.name) {                                                               \
-        loaded = false;                                                            \
-        why = "the library has no IMG_" #name;                                     \
-    }
-            LONGARM_IMAGE_FUNCTIONS(LONGARM_IMAGE_LOAD)
-#undef LONGARM_IMAGE_LOAD
-        }
+#define LONGARM_IMAGE_SLOT(name) {"IMG_" #name, reinterpret_cast<void**>(&api.name)},
+        loaded = library.Bind({"libSDL2_image-2.0.so.0", "libSDL2_image.so"},
+                              {LONGARM_IMAGE_FUNCTIONS(LONGARM_IMAGE_SLOT)}, why);
+#undef LONGARM_IMAGE_SLOT
         if (!loaded) Log::Error("render: cannot load the image library (" + why + "); art draws as checkers");
     });
     return loaded ? &api : nullptr;
