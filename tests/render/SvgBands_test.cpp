@@ -215,6 +215,18 @@ TEST_F(RasterCacheTest, ADamagedEntryIsAMissNeverAPicture) {
     EXPECT_NE(back.s, nullptr);
 }
 
+TEST_F(RasterCacheTest, AFolderThatCannotBeMadeOnlyMeansMisses) {
+    // The cache folder would lie under a plain file: nothing can be stored, nothing breaks.
+    std::filesystem::create_directories(dir_);
+    std::ofstream(dir_ / "file") << "x";
+    RasterCache blocked;
+    blocked.SetDirectory((dir_ / "file" / "rasters").string());
+    blocked.Store(doc_, *raster_);
+    EXPECT_EQ(blocked.Load(doc_, raster_->w, raster_->h), nullptr);
+    blocked.Trim(0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "file"));
+}
+
 TEST_F(RasterCacheTest, TrimDropsTheLeastRecentlyUsedEntriesOnly) {
     cache_.Store(doc_, *raster_);
     const std::filesystem::path old = OnlyEntry();
