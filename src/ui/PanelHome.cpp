@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/gui/ActionRegistry.h"
 #include "platform/localization/Localization.h"
+#include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
 #include "ui/PanelLevel.h"
 
@@ -32,7 +33,32 @@ void PanelHome::OnDestroy() {
 
 void PanelHome::Start() {
     // The cross-promotion service fills the more-games icon here once it exists.
+    ConfigUIEvent(VC::CurrentMapType());
     Show(true);
+}
+
+void PanelHome::ConfigUIEvent(EventType eventType) {
+    ConfigUIEvent(eventType, ActionHelper::IsIOS);
+}
+
+void PanelHome::ConfigUIEvent(EventType eventType, bool onIos) {
+    Platform::SkeletalUiAnimation* ios = skeletonLogoIos.Get();
+    Platform::SkeletalUiAnimation* android = skeletonLogoAndroid.Get();
+    if (onIos) {
+        if (android) android->gameObject().SetActive(false);
+        if (ios) {
+            ios->gameObject().SetActive(true);
+            ios->SetSkin(eventType == EventType::halloween ? logoHal : logo);
+        }
+    } else if (eventType == EventType::normal) {
+        if (android) android->gameObject().SetActive(true);
+        if (ios) ios->gameObject().SetActive(false);
+    }
+    if (ios) {
+        ios->SetAnimation(0, "Idle_1", true);
+        ios->SetSlotsToSetupPose();
+        ios->Refresh();
+    }
 }
 
 void PanelHome::Show(bool playSoundClick) {

@@ -1,7 +1,11 @@
 #pragma once
 // The home screen: Play, the level select, the shop and the settings; the hub the other screens return to.
 
+#include <string>
+
+#include "platform/anim/SkeletalUiAnimation.h"
 #include "platform/gui/Text.h"
+#include "progress/GameTypes.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -11,6 +15,11 @@ class PanelHome : public PanelBase {
     static inline PanelHome* instance = nullptr;
 
     Platform::Ref<Platform::Text> txtLevel;  // optional: the level Play starts ("LEVEL 3")
+    // The game logo, one object per platform (this desktop build counts as Android).
+    Platform::Ref<Platform::SkeletalUiAnimation> skeletonLogoIos;
+    Platform::Ref<Platform::SkeletalUiAnimation> skeletonLogoAndroid;
+    std::string logo;     // skin of the iOS logo in the normal theme
+    std::string logoHal;  // skin of the iOS logo in the halloween theme
 
     void Awake() override;
     void Start() override;
@@ -18,6 +27,10 @@ class PanelHome : public PanelBase {
     void Fields(Platform::FieldVisitor& f) override {
         PanelBase::Fields(f);
         f("txtLevel", txtLevel);
+        f("skeletonLogoIos", skeletonLogoIos);
+        f("skeletonLogoAndroid", skeletonLogoAndroid);
+        f("logo", logo);
+        f("logoHal", logoHal);
     }
     // Home music with the click flag, the level scene unloaded, then shown.
     void Show(bool playSoundClick) override;
@@ -31,6 +44,13 @@ class PanelHome : public PanelBase {
     void ButtonMoregames();
     // The label of the level Play starts: the term "level" upper-cased and the 1-based index.
     void RefreshLevelLabel();
+    // The seasonal theme of the logos: on iOS the iOS logo shows, in the skin `logo` or `logoHal`; on
+    // Android the normal theme shows the Android logo instead. Either way the iOS logo restarts "Idle_1"
+    // looping on track 0 from its slots' setup pose. The screen applies the theme of the series the player
+    // is in when it starts.
+    void ConfigUIEvent(EventType eventType);
+    // The same for a given platform (tests check both).
+    void ConfigUIEvent(EventType eventType, bool onIos);
 };
 
 }  // namespace Assets::Larkspan::Script

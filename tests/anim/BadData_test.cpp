@@ -100,6 +100,8 @@ const Case kCases[] = {
          "slots": [{"name": "s", "bone": "root", "attachment": "gone"}]})",
      "/slots/0/attachment", "no skin has an attachment 'gone'"},
     {"bad bounds", With(kRoot, R"(, "bounds": [0, 0, -5, 5])"), "/bounds/2", "size above 0"},
+    {"setup sprite outside the assets", With(kRoot, R"(, "setupSprite": "/etc/hosts")"), "/setupSprite",
+     "not a plain relative asset path"},
     {"wrong version", R"({"version": 2, "bones": [{"name": "root"}]})", "/version", "out of range"},
     {"no version", R"({"bones": [{"name": "root"}]})", "/version", "missing"},
     {"not an object", "[1, 2, 3]", "/", "expected an object, found an array"},

@@ -131,6 +131,14 @@ class AnimDraw : public ::testing::Test {
             << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
                R"(<rect width="100" height="100" fill="#ffffff"/></svg>)";
         std::ofstream(dir / "anim/box.json") << kBox;
+        // The same skeleton with a setup picture: a green square over the bounds while it rests.
+        std::ofstream(dir / "sprites/green.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+               R"(<rect width="100" height="100" fill="#00ff00"/></svg>)";
+        std::string still = kBox;
+        still.replace(still.find("\"version\": 1,"), 13,
+                      R"("version": 1, "setupSprite": "sprites/green.svg",)");
+        std::ofstream(dir / "anim/still.json") << still;
         std::ofstream(dir / "anim/row.json") << kRow;
         Assets::SetRoot(dir.string());
         SkeletonLoader::ClearCache();
@@ -209,6 +217,42 @@ TEST_F(AnimDraw, WorldAnimationPlacedByItsTransformAndBones) {
     }
 }
 
+TEST_F(AnimDraw, AtRestTheSetupSpriteStandsInForTheParts) {
+    ASSERT_NO_FATAL_FAILURE(Open(200, 400));
+    Renderer2D::Instance().SetFallbackView({{0.0f, 0.0f}, 5.0f});
+    auto* a = GameObject::Create("anim")->AddComponent<SkeletalAnimation>();
+    a->dataFile = "anim/still.json";
+    // The bounds are the box's: 40 x 20 pixels centred 40 pixels right of the object.
+    Draw();
+    EXPECT_TRUE(Is(Pixel(140, 200), kGreen));
+    EXPECT_TRUE(Is(Pixel(140, 214), kBlack));
+    a->SetAnimation(0, "turn", true);
+    a->Refresh();
+    Draw();
+    EXPECT_TRUE(Is(Pixel(140, 215), kRed)) << "posed: the parts";
+    a->state()->ClearTracks();
+    a->Refresh();
+    Draw();
+    EXPECT_TRUE(Is(Pixel(140, 200), kGreen)) << "at rest again";
+
+    auto* ui = GameObject::Create("ui");
+    ui->AddComponent<RectTransform>()->sizeDelta = {100.0f, 50.0f};
+    auto* still = ui->AddComponent<SkeletalUiAnimation>();
+    still->dataFile = "anim/still.json";
+    UIMesh mesh;
+    still->PopulateMesh(mesh, 1.0f);
+    ASSERT_EQ(mesh.spriteQuads.size(), 1u);
+    EXPECT_EQ(*mesh.spriteQuads[0].sprite, "sprites/green.svg");
+    EXPECT_NEAR(mesh.vertices[2].position.x - mesh.vertices[0].position.x, 100.0f, 1e-3f)
+        << "over the rectangle";
+    still->SetAnimation(0, "turn", true);
+    still->Refresh();
+    mesh.Clear();
+    still->PopulateMesh(mesh, 1.0f);
+    ASSERT_EQ(mesh.spriteQuads.size(), 1u);
+    EXPECT_EQ(*mesh.spriteQuads[0].sprite, "sprites/white.svg");
+}
+
 TEST_F(AnimDraw, WorldAnimationSortsAmongSprites) {
     ASSERT_NO_FATAL_FAILURE(Open(200, 400));
     Renderer2D::Instance().SetFallbackView({{0.0f, 0.0f}, 5.0f});
@@ -254,6 +298,7 @@ class AnimUiDraw : public AnimDraw {
         rt->sizeDelta = {400.0f, 300.0f};  // taller than the row's shape: the row is fitted by its width
         anim = o->AddComponent<SkeletalUiAnimation>();
         anim->dataFile = "anim/row.json";
+        anim->preserveAspect = true;
     }
     Rgb At(float x, float y) const {
         return Pixel(static_cast<int>(x * 0.2f), static_cast<int>((1920.0f - y) * 0.2f));

@@ -495,4 +495,39 @@ TEST(SkeletonPose, ZeroLengthAnimationCompletesOnce) {
     EXPECT_EQ(completes, 1);
 }
 
+TEST(SkeletonSetupPose, TellsWhenItRestsInTheSetupPose) {
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> change;
+        bool resting;
+    };
+    const Case cases[] = {
+        {"as loaded", [](Rig&) {}, true},
+        {"an animation at a key equal to the setup", [](Rig& r) { r.state->SetAnimation(0, "b", true); },
+         true},
+        {"a turned bone", [](Rig& r) { r.state->SetAnimation(0, "a", true); }, false},
+        {"another attachment", [](Rig& r) { r.skeleton->SetAttachment("hand", "fist"); }, false},
+        {"a cleared slot", [](Rig& r) { r.skeleton->ClearAttachment("body"); }, false},
+        {"a skin with its own art for a shown slot", [](Rig& r) { r.skeleton->SetSkin("halloween"); }, false},
+        {"a slot colour", [](Rig& r) { r.skeleton->slots()[0].color.a = 0.5f; }, false},
+        {"back to the setup pose",
+         [](Rig& r) {
+             r.skeleton->SetAttachment("hand", "fist");
+             r.skeleton->SetToSetupPose();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig(kRig);
+        ASSERT_TRUE(rig.data);
+        c.change(rig);
+        if (rig.state->GetCurrent(0)) {
+            rig.state->Update(0.25f);
+            rig.state->Apply(*rig.skeleton);
+        }
+        EXPECT_EQ(rig.skeleton->InSetupPose(), c.resting);
+    }
+}
+
 }  // namespace

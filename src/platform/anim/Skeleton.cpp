@@ -135,6 +135,26 @@ bool Skeleton::AttachmentCorners(int slot, Vector2 out[4]) const {
     return true;
 }
 
+bool Skeleton::InSetupPose() const {
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        const SkeletonData::Bone& s = data_->bones[i];
+        const Bone& b = bones_[i];
+        if (b.x != s.x || b.y != s.y || b.rotation != s.rotation || b.scaleX != s.scaleX ||
+            b.scaleY != s.scaleY)
+            return false;
+    }
+    const SkeletonData::Skin& base = data_->skins.front();
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const SkeletonData::Slot& s = data_->slots[i];
+        const Slot& slot = slots_[i];
+        if (drawOrder_[i] != static_cast<int>(i) || !(slot.color == s.color)) return false;
+        const SkeletonData::Attachment* want =
+            s.attachment.empty() ? nullptr : base.Find(static_cast<int>(i), s.attachment);
+        if (slot.attachment != want) return false;
+    }
+    return true;
+}
+
 const Skeleton::Bone* Skeleton::FindBone(std::string_view name) const {
     int i = data_->FindBone(name);
     return i < 0 ? nullptr : &bones_[i];

@@ -51,6 +51,10 @@ class Skeleton {
     // false when the slot shows nothing.
     bool AttachmentCorners(int slot, Vector2 out[4]) const;
 
+    // True while every bone has its setup values, the draw order is the setup one and every slot shows its
+    // setup attachment as the default skin has it, in its setup colour: the setup sprite may stand in.
+    bool InSetupPose() const;
+
     std::vector<Bone>& bones() { return bones_; }
     const std::vector<Bone>& bones() const { return bones_; }
     std::vector<Slot>& slots() { return slots_; }

@@ -80,6 +80,10 @@ struct SkeletonData {
     float boundsX = 0.0f, boundsY = 0.0f, boundsWidth = 0.0f, boundsHeight = 0.0f;
     // Each bone's setup world scale (lengths of its world axes), for the size art is rasterised at.
     std::vector<Vector2> setupScale;
+    // Optional art of the whole setup pose over the bounds (the file's "setupSprite"): drawn instead of the
+    // parts while the skeleton rests in its setup pose with the default skin's art (one copy, and the very
+    // picture a still image of it shows).
+    std::string setupSprite;
 
     int FindBone(std::string_view name) const;
     int FindSlot(std::string_view name) const;

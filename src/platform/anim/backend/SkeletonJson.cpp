@@ -165,7 +165,7 @@ class Reader {
 
     void Read(const Json& root) {
         ExpectType(root, Json::value_t::object, "");
-        OnlyKeys(root, "", {"version", "bounds", "bones", "slots", "skins", "animations"});
+        OnlyKeys(root, "", {"version", "bounds", "setupSprite", "bones", "slots", "skins", "animations"});
         float version = Number(root, "version", "", 0, 1, 1, true);
         (void)version;
         ReadBones(root);
@@ -174,6 +174,9 @@ class Reader {
         CheckSetupAttachments();
         ReadAnimations(root);
         ReadBounds(root);
+        d_.setupSprite = Name(root, "setupSprite", "", false);
+        if (!d_.setupSprite.empty() && !Assets::IsSafePath(d_.setupSprite))
+            Fail("/setupSprite", "not a plain relative asset path");
     }
 
   private:

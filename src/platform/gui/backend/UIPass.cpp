@@ -180,7 +180,8 @@ bool DrawTurnedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vec
     const float fx = ul.x - ll.x, fy = ul.y - ll.y;  // along the height
     const float w = std::sqrt(ex * ex + ey * ey), h = std::sqrt(fx * fx + fy * fy);
     if (!(w > 1e-3f) || !(h > 1e-3f)) return false;
-    if (std::abs(ex * fx + ey * fy) > 1e-3f * w * h) return false;  // sheared
+    // A hair of shear (a rectangle a little off the art's shape) is drawn unsheared.
+    if (std::abs(ex * fx + ey * fy) > 1e-2f * w * h) return false;
     if (std::abs(ll.x + ex + fx - ur.x) > 0.05f || std::abs(ll.y + ey + fy - ur.y) > 0.05f) return false;
     const SDL_Color& c = v[0].color;
     for (const SDL_Vertex& x : v)
@@ -191,8 +192,34 @@ bool DrawTurnedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vec
     SDL_SetTextureAlphaMod(texture, c.a);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
-    SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr,
-                      mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    const SDL_RendererFlip flip = mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    // The software renderer turns a scaled copy at its unscaled size (4 times the pixels at half scale),
+    // so the copy is placed in output pixels with the logical size off for it (and the clip mapped too).
+    int logicalW = 0, logicalH = 0;
+    SDL_RenderGetLogicalSize(renderer, &logicalW, &logicalH);
+    if (logicalW <= 0 || logicalH <= 0) {
+        SDL_RenderCopyExF(renderer, texture, nullptr, &dst, angle, nullptr, flip);
+        return true;
+    }
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetViewport(renderer, &vp);
+    const bool clipped = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
+    SDL_Rect clip{0, 0, 0, 0};
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_RenderSetLogicalSize(renderer, 0, 0);
+    if (clipped) {
+        SDL_Rect px{static_cast<int>(std::floor((clip.x + vp.x) * sx)),
+                    static_cast<int>(std::floor((clip.y + vp.y) * sy)),
+                    static_cast<int>(std::ceil(clip.w * sx)), static_cast<int>(std::ceil(clip.h * sy))};
+        SDL_RenderSetClipRect(renderer, &px);
+    }
+    SDL_FRect out{(dst.x + static_cast<float>(vp.x)) * sx, (dst.y + static_cast<float>(vp.y)) * sy,
+                  dst.w * sx, dst.h * sy};
+    SDL_RenderCopyExF(renderer, texture, nullptr, &out, angle, nullptr, flip);
+    SDL_RenderSetLogicalSize(renderer, logicalW, logicalH);
+    if (clipped) SDL_RenderSetClipRect(renderer, &clip);
     return true;
 }
 

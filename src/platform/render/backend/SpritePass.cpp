@@ -401,7 +401,8 @@ void SpritePass::DrawParticles(ParticleBurst& burst, const Mapping& m) {
 }
 
 // Each attachment as a rectangle through its corners: centre, width along its lower edge, height along its
-// left edge, turned as its lower edge; mirrored attachments flip vertically.
+// left edge, turned as its lower edge; mirrored attachments flip vertically. At rest in the setup pose a
+// skeleton with a setup sprite draws that one picture instead.
 void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
     Anim::Skeleton* sk = anim.skeleton();
     if (!sk) return;
@@ -412,9 +413,8 @@ void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
     const float unit = anim.pixelsPerUnit > 1e-6f ? 1.0f / anim.pixelsPerUnit : 0.01f;
     const float rad = t.rotation() * kDegToRad, cr = std::cos(rad), sr = std::sin(rad);
     const float kx = std::abs(sc.x) * unit * ppu_ * outScale_, ky = std::abs(sc.y) * unit * ppu_ * outScale_;
-    for (int slot : sk->drawOrder()) {
-        Vector2 c[4];
-        if (!sk->AttachmentCorners(slot, c)) continue;
+    // `c`: skeleton-space corners; `w` x `h`: the art's setup size in skeleton units.
+    auto draw = [&](const Vector2 c[4], const std::string& sprite, float w, float h, const Color& color) {
         Vector2 s[4];
         for (int i = 0; i < 4; ++i) {
             float x = c[i].x * unit * sc.x, y = c[i].y * unit * sc.y;
@@ -426,7 +426,7 @@ void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
         q.cy = (s[0].y + s[1].y + s[2].y + s[3].y) * 0.25f;
         q.w = ex.Magnitude();
         q.h = ey.Magnitude();
-        if (!(q.w > 1e-4f) || !(q.h > 1e-4f)) continue;
+        if (!(q.w > 1e-4f) || !(q.h > 1e-4f)) return;
         q.angle = std::atan2(ex.y, ex.x) / kDegToRad;
         q.flipY = ex.x * ey.y - ex.y * ey.x > 0.0f;  // on the y-down screen an unmirrored quad turns negative
         q.minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x});
@@ -435,20 +435,33 @@ void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
         q.maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
         if (!std::isfinite(q.minX) || !std::isfinite(q.maxX) || !std::isfinite(q.minY) ||
             !std::isfinite(q.maxY))
-            continue;
+            return;
         if (!OnScreen(q, 0.0f)) {
             ++stats_->spritesCulled;
-            continue;
+            return;
         }
+        CachedTexture tex = cache_->ForSize(sprite, w * kx, h * ky);
+        if (!tex.texture) return;
+        Tint(tex, color);
+        Copy(tex, nullptr, q, m);
+        ++stats_->spritesDrawn;
+    };
+    if (!d.setupSprite.empty() && sk->InSetupPose()) {
+        const float x0 = d.boundsX, y0 = d.boundsY, x1 = d.boundsX + d.boundsWidth,
+                    y1 = d.boundsY + d.boundsHeight;
+        const Vector2 c[4] = {{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}};
+        draw(c, d.setupSprite, d.boundsWidth, d.boundsHeight, anim.color);
+        return;
+    }
+    for (int slot : sk->drawOrder()) {
+        Vector2 c[4];
+        if (!sk->AttachmentCorners(slot, c)) continue;
         const Anim::Skeleton::Slot& sl = sk->slots()[slot];
         const Anim::SkeletonData::Attachment& a = *sl.attachment;
         const Vector2 setup = d.setupScale[d.slots[slot].bone];
-        CachedTexture tex = cache_->ForSize(a.sprite, a.width * setup.x * kx, a.height * setup.y * ky);
-        if (!tex.texture) continue;
-        Tint(tex, {sl.color.r * a.color.r * anim.color.r, sl.color.g * a.color.g * anim.color.g,
-                   sl.color.b * a.color.b * anim.color.b, sl.color.a * a.color.a * anim.color.a});
-        Copy(tex, nullptr, q, m);
-        ++stats_->spritesDrawn;
+        draw(c, a.sprite, a.width * setup.x, a.height * setup.y,
+             {sl.color.r * a.color.r * anim.color.r, sl.color.g * a.color.g * anim.color.g,
+              sl.color.b * a.color.b * anim.color.b, sl.color.a * a.color.a * anim.color.a});
     }
 }
 
