@@ -102,11 +102,22 @@ double BareStartupMicros() {
     return Micros(t0, Clock::now());
 }
 
-// A level from its file to its first playable frame, drawn; `cold` drops every texture first so the sprites
-// are rasterised again, as on the first level of a run.
+// A level from its file to its first playable frame, drawn. Argument 0: textures warm (a later level of a
+// run); 1: every texture dropped first, so the sprites are rasterised again (the first level of the first
+// run); 2: textures dropped but the raster cache on disk warm (the first level of any later run).
 void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
     Game& g = Shared();
     const bool cold = state.range(0) != 0;
+    const std::string cacheDir = std::filesystem::temp_directory_path() /
+                                 ("longarm_level_bench_rasters_" + std::to_string(::getpid()));
+    if (state.range(0) == 2) {
+        Platform::Renderer2D::Instance().SetRasterCache(cacheDir);
+        for (int map : {5, 9, 12}) {  // a run before this one left its rasters behind
+            Platform::Renderer2D::Instance().ReleaseTextures();
+            g.Start(map);
+            g.Draw();
+        }
+    }
     const int maps[] = {5, 9, 12};
     double ours = 0, bare = 0;
     size_t k = 0;
@@ -123,6 +134,11 @@ void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
     state.counters["level_ms"] = ours / n / 1000.0;
     state.counters["bare_startup_ms"] = bare / n / 1000.0;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    if (state.range(0) == 2) {
+        Platform::Renderer2D::Instance().SetRasterCache("");
+        std::error_code ec;
+        std::filesystem::remove_all(cacheDir, ec);
+    }
 }
 
 // Level 5 with the arm wrapped round every shelf; the finger then swings the hand to and fro on the last leg,
@@ -275,7 +291,12 @@ void BM_HeadlessSixtySegments(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelLoadBesideBareStartup)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_LevelLoadBesideBareStartup)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 BENCHMARK(BM_DragFrameBesideBareSdl)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameWithHud)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeadlessRound)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
