@@ -39,9 +39,12 @@ constexpr TileRule kTiles[] = {
     {"enemy_spikes", false}, {"wall_brick", true},   {"wall_glass", true},
 };
 // Art that is meant to reach its edges: tiles, full-screen backdrops and the stretched glow frame.
-const std::set<std::string> kFullBleed = {"arm_inner",    "arm_outline", "enemy_laser",
-                                          "enemy_spikes", "wall_brick",  "wall_glass",
-                                          "bg_room",      "ui_bg_home",  "barrier_outline"};
+const std::set<std::string> kFullBleed = {
+    "arm_inner",   "arm_outline",    "enemy_laser",  "enemy_spikes",    "wall_brick",
+    "wall_glass",  "bg_room",        "ui_bg_home",   "barrier_outline", "bg_room_middle",
+    "bg_room_top", "bg_room_bottom", "bg_room_left", "bg_room_right"};
+// Cut from bg_room.svg by tools/make_backdrop_parts.sh: the margins are plain wall and floor by design.
+const std::set<std::string> kPlainParts = {"bg_room_top", "bg_room_bottom", "bg_room_left", "bg_room_right"};
 
 std::vector<fs::path> SvgFiles(const fs::path& dir) {
     std::vector<fs::path> files;
@@ -197,7 +200,9 @@ TEST_F(ArtTest, EverySvgDrawsVisibleVariedPixels) {
         // Icons are thin strokes; sprites are solid shapes.
         double share = f.parent_path().filename() == "icons" ? 0.02 : 0.05;
         EXPECT_GT(visible, share * s->w * s->h);
-        EXPECT_TRUE(varied);
+        if (!kPlainParts.count(f.stem().string())) {
+            EXPECT_TRUE(varied);
+        }
     }
 }
 

@@ -77,8 +77,10 @@ bool SpritePass::Place(Vector2 position, float rotation, Vector2 scale, Vector2 
 }
 
 bool SpritePass::OnScreen(const Quad& q, float margin) const {
-    return q.maxX + margin >= 0.0f && q.minX - margin <= screen_.x && q.maxY + margin >= 0.0f &&
-           q.minY - margin <= screen_.y;
+    // Overlapping by a hundredth of a pixel or less (art that only meets the screen's edge) shows nothing.
+    constexpr float kSliver = 0.01f;
+    return q.maxX + margin > kSliver && q.minX - margin < screen_.x - kSliver && q.maxY + margin > kSliver &&
+           q.minY - margin < screen_.y - kSliver;
 }
 
 void SpritePass::Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m) {
