@@ -178,6 +178,25 @@ TEST_F(RasterCacheTest, KeepsTheExactPixelsForTheSameDocumentAndSize) {
     EXPECT_EQ(off.Load(doc_, raster_->w, raster_->h), nullptr);
 }
 
+TEST_F(RasterCacheTest, ARasterStoredBandByBandReadsBackWhole) {
+    SvgBands bands(doc_, 613, 384, 5);
+    ASSERT_EQ(bands.count(), 5);
+    for (int i = 0; i < bands.count(); ++i) bands.Render(i);
+    ASSERT_TRUE(bands.Complete());
+    cache_.Store(doc_, bands.Parts());
+    Surface whole{bands.Finish()};
+    Surface back{cache_.Load(doc_, 613, 384)};
+    ASSERT_NE(back.s, nullptr);
+    EXPECT_EQ(MeanDifference(whole.s, back.s, 0, whole.s->h), 0.0);
+    // Hashing in pieces gives the hash of the whole.
+    PixelHasher pieces;
+    const auto* bytes = static_cast<const unsigned char*>(whole.s->pixels);
+    const size_t size = static_cast<size_t>(whole.s->pitch) * whole.s->h;
+    for (size_t at = 0, step = 1; at < size; at += step, step = step * 3 % 97 + 1)
+        pieces.Add(bytes + at, std::min(step, size - at));
+    EXPECT_EQ(pieces.Finish(), HashBytes(bytes, size));
+}
+
 TEST_F(RasterCacheTest, ADamagedEntryIsAMissNeverAPicture) {
     cache_.Store(doc_, *raster_);
     const std::filesystem::path entry = OnlyEntry();

@@ -38,37 +38,53 @@ std::uint64_t DocumentKey(const std::string& document) {
     return HashBytes(document.data(), document.size(), version);
 }
 
-// The hash of the rows as they lie in the file, one after another.
-std::uint64_t PixelKey(const SDL_Surface& s) {
-    const size_t row = static_cast<size_t>(s.w) * 4;
-    if (static_cast<size_t>(s.pitch) == row) return HashBytes(s.pixels, row * static_cast<size_t>(s.h));
-    std::vector<char> rows(row * static_cast<size_t>(s.h));
-    for (int y = 0; y < s.h; ++y)
-        std::memcpy(rows.data() + row * static_cast<size_t>(y),
-                    static_cast<const char*>(s.pixels) + static_cast<size_t>(y) * s.pitch, row);
-    return HashBytes(rows.data(), rows.size());
-}
-
 }  // namespace
 
-std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed) {
+PixelHasher::PixelHasher(std::uint64_t seed) {
+    for (int i = 0; i < 4; ++i)
+        lane_[i] = 0xcbf29ce484222325ull ^ ((seed + static_cast<std::uint64_t>(i)) * 0x9e3779b97f4a7c15ull);
+}
+
+void PixelHasher::Block(const unsigned char* p) {
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
     // Four independent lanes over 32-byte blocks (the multiplications overlap), folded at the end.
-    std::uint64_t lane[4];
-    for (int i = 0; i < 4; ++i)
-        lane[i] = 0xcbf29ce484222325ull ^ ((seed + static_cast<std::uint64_t>(i)) * 0x9e3779b97f4a7c15ull);
+    for (int i = 0; i < 4; ++i) {
+        std::uint64_t word;
+        std::memcpy(&word, p + 8 * i, 8);
+        lane_[i] = (lane_[i] ^ word) * kPrime;
+        lane_[i] ^= lane_[i] >> 29;
+    }
+}
+
+void PixelHasher::Add(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (; size >= 32; size -= 32, p += 32)
-        for (int i = 0; i < 4; ++i) {
-            std::uint64_t word;
-            std::memcpy(&word, p + 8 * i, 8);
-            lane[i] = (lane[i] ^ word) * kPrime;
-            lane[i] ^= lane[i] >> 29;
-        }
-    std::uint64_t h = lane[0];
-    for (int i = 1; i < 4; ++i) h = (h ^ lane[i]) * kPrime;
-    for (; size > 0; --size, ++p) h = (h ^ *p) * kPrime;
+    if (pending_ > 0) {  // finish a block begun by the last call
+        const std::size_t take = std::min(size, sizeof block_ - pending_);
+        std::memcpy(block_ + pending_, p, take);
+        pending_ += take;
+        p += take;
+        size -= take;
+        if (pending_ < sizeof block_) return;
+        Block(block_);
+        pending_ = 0;
+    }
+    for (; size >= 32; size -= 32, p += 32) Block(p);
+    std::memcpy(block_, p, size);
+    pending_ = size;
+}
+
+std::uint64_t PixelHasher::Finish() const {
+    constexpr std::uint64_t kPrime = 0x100000001b3ull;
+    std::uint64_t h = lane_[0];
+    for (int i = 1; i < 4; ++i) h = (h ^ lane_[i]) * kPrime;
+    for (std::size_t i = 0; i < pending_; ++i) h = (h ^ block_[i]) * kPrime;
     return h ^ (h >> 32);
+}
+
+std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed) {
+    PixelHasher h(seed);
+    h.Add(data, size);
+    return h.Finish();
 }
 
 void RasterCache::SetDirectory(const std::string& directory) {
@@ -163,9 +179,23 @@ SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const 
 }
 
 void RasterCache::Store(const std::string& document, const SDL_Surface& raster) {
-    if (dir_.empty() || raster.format->format != SDL_PIXELFORMAT_RGBA32 ||
-        static_cast<long long>(raster.w) * raster.h < kSmallestPixels)
-        return;
+    Store(document, {&raster});
+}
+
+void RasterCache::Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands) {
+    std::vector<const SDL_Surface*> list(bands);
+    Store(document, list);
+}
+
+void RasterCache::Store(const std::string& document, const std::vector<const SDL_Surface*>& bands) {
+    if (dir_.empty() || bands.empty()) return;
+    const int w = bands.front()->w;
+    int h = 0;
+    for (const SDL_Surface* b : bands) {
+        if (!b || b->w != w || b->format->format != SDL_PIXELFORMAT_RGBA32) return;
+        h += b->h;
+    }
+    if (static_cast<long long>(w) * h < kSmallestPixels) return;
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     if (!trimmed_) {
@@ -173,31 +203,32 @@ void RasterCache::Store(const std::string& document, const SDL_Surface& raster) 
         Trim(kMostBytes);
     }
     const std::uint64_t key = DocumentKey(document);
-    const std::string path = PathFor(key, raster.w, raster.h);
+    const std::string path = PathFor(key, w, h);
     // Written aside and renamed into place: a reader sees a whole entry or none.
     const std::string temp = path + "." + std::to_string(getpid()) + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return;
     Header head{};
     std::memcpy(head.magic, kMagic, 8);
-    head.width = static_cast<std::uint32_t>(raster.w);
-    head.height = static_cast<std::uint32_t>(raster.h);
+    head.width = static_cast<std::uint32_t>(w);
+    head.height = static_cast<std::uint32_t>(h);
     head.document = key;
-    head.pixels = PixelKey(raster);
     head.opaque = 1;
-    for (int y = 0; y < raster.h && head.opaque; ++y) {
-        const auto* row =
-            static_cast<const unsigned char*>(raster.pixels) + static_cast<size_t>(y) * raster.pitch;
-        for (int x = 3; x < raster.w * 4; x += 4)
-            if (row[x] != 255) {
-                head.opaque = 0;
-                break;
-            }
-    }
+    PixelHasher hash;
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (const SDL_Surface* b : bands)
+        for (int y = 0; y < b->h; ++y) {
+            const auto* p = static_cast<const unsigned char*>(b->pixels) + static_cast<size_t>(y) * b->pitch;
+            hash.Add(p, row);
+            for (size_t x = 3; head.opaque && x < row; x += 4)
+                if (p[x] != 255) head.opaque = 0;
+        }
+    head.pixels = hash.Finish();
     bool good = std::fwrite(&head, sizeof head, 1, f) == 1;
-    for (int y = 0; good && y < raster.h; ++y)
-        good = std::fwrite(static_cast<const char*>(raster.pixels) + static_cast<size_t>(y) * raster.pitch,
-                           static_cast<size_t>(raster.w) * 4, 1, f) == 1;
+    for (const SDL_Surface* b : bands)
+        for (int y = 0; good && y < b->h; ++y)
+            good = std::fwrite(static_cast<const char*>(b->pixels) + static_cast<size_t>(y) * b->pitch, row,
+                               1, f) == 1;
     good = std::fclose(f) == 0 && good;
     if (good) std::filesystem::rename(temp, path, ec);
     if (!good || ec) std::filesystem::remove(temp, ec);

@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace Platform::Backend {
 
@@ -51,6 +53,9 @@ class RasterCache {
     SDL_Surface* Load(const std::string& document, int w, int h) const;
     // Keeps an RGBA32 raster of `document`; failures (disk full, read-only folder) are silent misses later.
     void Store(const std::string& document, const SDL_Surface& raster);
+    // The same for a raster made in bands of rows: the surfaces stacked top to bottom.
+    void Store(const std::string& document, const std::vector<const SDL_Surface*>& bands);
+    void Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands);
 
     // Drops the oldest entries while the folder holds more than `bytes`.
     void Trim(std::uintmax_t bytes) const;
@@ -61,7 +66,19 @@ class RasterCache {
     bool trimmed_ = false;
 };
 
-// FNV-style 64-bit hash over bytes, eight at a time.
+// FNV-style 64-bit hash over bytes in four lanes; fed in pieces it gives what one call over them gives.
+class PixelHasher {
+  public:
+    explicit PixelHasher(std::uint64_t seed = 0);
+    void Add(const void* data, std::size_t size);
+    std::uint64_t Finish() const;
+
+  private:
+    void Block(const unsigned char* p);
+    std::uint64_t lane_[4];
+    unsigned char block_[32];
+    std::size_t pending_ = 0;
+};
 std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed = 0);
 
 }  // namespace Platform::Backend

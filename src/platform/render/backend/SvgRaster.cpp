@@ -132,6 +132,7 @@ SvgBands::SvgBands(const std::string& document, int w, int h, int bands) : width
         docs_.push_back(std::move(band));
     }
     parts_.assign(docs_.size(), nullptr);
+    opaque_.assign(docs_.size(), 0);
 }
 
 SvgBands::~SvgBands() {
@@ -146,7 +147,33 @@ void SvgBands::Render(int band) {
         SDL_FreeSurface(s);
         s = nullptr;
     }
+    bool opaque = s != nullptr;
+    for (int y = 0; opaque && y < rows; ++y) {
+        const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        for (int x = 3; x < width_ * 4; x += 4)
+            if (row[x] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    opaque_[band] = opaque;
     parts_[band] = s;
+}
+
+bool SvgBands::Complete() const {
+    for (SDL_Surface* s : parts_)
+        if (!s) return false;
+    return !parts_.empty();
+}
+
+std::vector<const SDL_Surface*> SvgBands::Parts() const {
+    return {parts_.begin(), parts_.end()};
+}
+
+bool SvgBands::Opaque() const {
+    for (char o : opaque_)
+        if (!o) return false;
+    return !opaque_.empty();
 }
 
 SDL_Surface* SvgBands::Finish() {

@@ -27,12 +27,20 @@ class SvgBands {
     void Render(int band);  // thread-safe for distinct bands
     // The whole raster once every band rendered, ownership to the caller; nullptr when a band failed.
     SDL_Surface* Finish();
+    // Once every band rendered: true when all did; their surfaces top to bottom, and whether every pixel
+    // of them is fully opaque (learnt by the bands' own jobs).
+    bool Complete() const;
+    std::vector<const SDL_Surface*> Parts() const;
+    bool Opaque() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
 
   private:
     int width_ = 0, height_ = 0;
     std::vector<std::string> docs_;
     std::vector<int> rows_;  // first row of each band, then the height
     std::vector<SDL_Surface*> parts_;
+    std::vector<char> opaque_;  // per band, written by its job
 };
 
 // Rows [y0, y1) of the document's w x h raster as a document of its own, w x (y1 - y0) at its natural size;

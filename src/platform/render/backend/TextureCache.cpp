@@ -175,6 +175,33 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // A texture straight from a raster's bands, each copied to its rows (no whole surface in between).
+    CachedTexture UploadBands(const SvgBands& bands) {
+        CachedTexture t;
+        if (!renderer || !bands.Complete()) return t;
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                      bands.width(), bands.height());
+        bool good = t.texture != nullptr;
+        int y = 0;
+        for (const SDL_Surface* part : bands.Parts()) {
+            SDL_Rect rows{0, y, part->w, part->h};
+            good = good && SDL_UpdateTexture(t.texture, &rows, part->pixels, part->pitch) == 0;
+            y += part->h;
+        }
+        if (!good) {
+            if (t.texture) SDL_DestroyTexture(t.texture);
+            Log::Warn(std::string("render: cannot create a texture: ") + SDL_GetError());
+            return CachedTexture{};
+        }
+        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+        t.width = bands.width();
+        t.height = bands.height();
+        t.opaque = bands.Opaque();
+        bytes += static_cast<std::size_t>(t.width) * t.height * 4;
+        return t;
+    }
+
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
         CachedTexture t;
         if (!s || !renderer) return t;
@@ -526,7 +553,19 @@ void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
     RunJobs(jobs);
     for (Job& j : wanted) {
         if (j.fromDisk) continue;
-        if (j.bands) j.surface = j.bands->Finish();
+        if (j.bands) {  // straight from the bands to the disk and the texture
+            ++m.rasterisations;
+            const bool made = j.bands->Complete();
+            m.Settle(*j.src, made);
+            if (!made) continue;
+            m.disk.Store(j.src->bytes, j.bands->Parts());
+            Variant v{VariantKind::Sized, j.plan.step, 0, 0, 0, m.UploadBands(*j.bands), m.frame};
+            if (v.tex.texture) j.src->variants.push_back(v);
+            Log::Debug("render: " + j.src->name + " " + std::to_string(j.plan.w) + "x" +
+                       std::to_string(j.plan.h) + " in " + std::to_string(j.bands->count()) +
+                       " bands of a batch of " + std::to_string(jobs.size()) + " jobs");
+            continue;
+        }
         {
             ++m.rasterisations;
             if (j.surface)
