@@ -155,38 +155,22 @@ struct TextureCache::Impl {
     std::size_t budget = kDefaultBudget;
     RasterCache disk;
 
-    // A texture straight from a cached raster's mapped pixels (no surface in between).
-    CachedTexture UploadView(const RasterView& view) {
+    // A w x h RGBA32 texture filled by rows from `blocks` (surfaces or mapped pixels stacked top to bottom,
+    // each given as pixels, pitch and height): no whole surface is made in between.
+    struct Rows {
+        const void* pixels;
+        int pitch, height;
+    };
+    CachedTexture UploadRows(int w, int h, const std::vector<Rows>& blocks, bool opaque) {
         CachedTexture t;
-        if (!view || !renderer) return t;
-        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      view.width(), view.height());
-        if (!t.texture || SDL_UpdateTexture(t.texture, nullptr, view.pixels(), view.width() * 4) != 0) {
-            if (t.texture) SDL_DestroyTexture(t.texture);
-            Log::Warn(std::string("render: cannot create a texture: ") + SDL_GetError());
-            return CachedTexture{};
-        }
-        SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-        t.width = view.width();
-        t.height = view.height();
-        t.opaque = view.opaque();
-        bytes += static_cast<std::size_t>(t.width) * t.height * 4;
-        return t;
-    }
-
-    // A texture straight from a raster's bands, each copied to its rows (no whole surface in between).
-    CachedTexture UploadBands(const SvgBands& bands) {
-        CachedTexture t;
-        if (!renderer || !bands.Complete()) return t;
-        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                      bands.width(), bands.height());
+        if (!renderer || blocks.empty()) return t;
+        t.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
         bool good = t.texture != nullptr;
         int y = 0;
-        for (const SDL_Surface* part : bands.Parts()) {
-            SDL_Rect rows{0, y, part->w, part->h};
-            good = good && SDL_UpdateTexture(t.texture, &rows, part->pixels, part->pitch) == 0;
-            y += part->h;
+        for (const Rows& b : blocks) {
+            SDL_Rect rows{0, y, w, b.height};
+            good = good && SDL_UpdateTexture(t.texture, &rows, b.pixels, b.pitch) == 0;
+            y += b.height;
         }
         if (!good) {
             if (t.texture) SDL_DestroyTexture(t.texture);
@@ -195,11 +179,26 @@ struct TextureCache::Impl {
         }
         SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-        t.width = bands.width();
-        t.height = bands.height();
-        t.opaque = bands.Opaque();
+        t.width = w;
+        t.height = h;
+        t.opaque = opaque;
         bytes += static_cast<std::size_t>(t.width) * t.height * 4;
         return t;
+    }
+
+    // A texture straight from a cached raster's mapped pixels.
+    CachedTexture UploadView(const RasterView& view) {
+        if (!view) return CachedTexture{};
+        return UploadRows(view.width(), view.height(), {{view.pixels(), view.width() * 4, view.height()}},
+                          view.opaque());
+    }
+
+    // A texture straight from a raster's bands, each copied to its rows.
+    CachedTexture UploadBands(const SvgBands& bands) {
+        if (!bands.Complete()) return CachedTexture{};
+        std::vector<Rows> blocks;
+        for (const SDL_Surface* part : bands.Parts()) blocks.push_back({part->pixels, part->pitch, part->h});
+        return UploadRows(bands.width(), bands.height(), blocks, bands.Opaque());
     }
 
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
