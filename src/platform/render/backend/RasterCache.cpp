@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/backend/SvgRaster.h"
 
 namespace Platform::Backend {
 namespace {
@@ -216,13 +217,11 @@ void RasterCache::Store(const std::string& document, const std::vector<const SDL
     head.opaque = 1;
     PixelHasher hash;
     const size_t row = static_cast<size_t>(w) * 4;
-    for (const SDL_Surface* b : bands)
-        for (int y = 0; y < b->h; ++y) {
-            const auto* p = static_cast<const unsigned char*>(b->pixels) + static_cast<size_t>(y) * b->pitch;
-            hash.Add(p, row);
-            for (size_t x = 3; head.opaque && x < row; x += 4)
-                if (p[x] != 255) head.opaque = 0;
-        }
+    for (const SDL_Surface* b : bands) {
+        if (!Opaque(*b)) head.opaque = 0;
+        for (int y = 0; y < b->h; ++y)
+            hash.Add(static_cast<const unsigned char*>(b->pixels) + static_cast<size_t>(y) * b->pitch, row);
+    }
     head.pixels = hash.Finish();
     bool good = std::fwrite(&head, sizeof head, 1, f) == 1;
     for (const SDL_Surface* b : bands)

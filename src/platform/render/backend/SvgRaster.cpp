@@ -11,13 +11,6 @@
 namespace Platform::Backend {
 namespace {
 
-SDL_Surface* ToRgba(SDL_Surface* s) {
-    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return c;
-}
-
 bool IsSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
@@ -53,14 +46,13 @@ bool Attribute(const std::string& tag, const char* name, std::string& value, siz
     return false;
 }
 
-// A plain number, optionally in "px".
-bool Pixels(std::string value, double& out) {
+// A plain length ("540", "540px", "94.5"); false for other units, percentages and anything unreadable.
+bool PlainLength(std::string value, double& out) {
     if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
-    if (value.empty() || value.size() > 24 || value.find_first_not_of("0123456789.+-eE") != std::string::npos)
+    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789.") != std::string::npos)
         return false;
-    char* stop = nullptr;
-    out = std::strtod(value.c_str(), &stop);
-    return stop && *stop == '\0' && std::isfinite(out) && out > 0.0;
+    out = std::strtod(value.c_str(), nullptr);
+    return std::isfinite(out) && out > 0.0;
 }
 
 // Four numbers separated by spaces or commas.
@@ -79,6 +71,37 @@ bool ViewBox(const std::string& value, double box[4]) {
 
 }  // namespace
 
+SDL_Surface* ToRgba(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+bool Opaque(const SDL_Surface& s) {
+    if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    for (int y = 0; y < s.h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(s.pixels) + static_cast<size_t>(y) * s.pitch;
+        for (int x = 3; x < s.w * 4; x += 4)
+            if (row[x] != 255) return false;
+    }
+    return true;
+}
+
+bool SvgDocumentSize(const std::string& document, int& width, int& height) {
+    size_t open = 0, close = 0;
+    if (!RootTag(document, open, close)) return false;
+    const std::string tag = document.substr(open, close - open);
+    std::string w, h;
+    double nw = 0, nh = 0;
+    if (!Attribute(tag, "width", w) || !Attribute(tag, "height", h) || !PlainLength(w, nw) ||
+        !PlainLength(h, nh))
+        return false;
+    width = static_cast<int>(std::ceil(static_cast<float>(nw)));
+    height = static_cast<int>(std::ceil(static_cast<float>(nh)));
+    return true;
+}
+
 SDL_Surface* RasteriseSvg(const std::string& document, int w, int h) {
     const ImageApi* img = Image();
     SDL_RWops* rw = img ? SDL_RWFromConstMem(document.data(), static_cast<int>(document.size())) : nullptr;
@@ -95,8 +118,8 @@ std::string SvgBandDocument(const std::string& doc, int w, int h, int y0, int y1
     std::string tag = doc.substr(open, close - open);
     std::string width, height, view, aspect;
     double nw = 0, nh = 0, box[4];
-    if (!Attribute(tag, "width", width) || !Attribute(tag, "height", height) || !Pixels(width, nw) ||
-        !Pixels(height, nh) || !Attribute(tag, "viewBox", view) || !ViewBox(view, box) ||
+    if (!Attribute(tag, "width", width) || !Attribute(tag, "height", height) || !PlainLength(width, nw) ||
+        !PlainLength(height, nh) || !Attribute(tag, "viewBox", view) || !ViewBox(view, box) ||
         Attribute(tag, "preserveAspectRatio", aspect))
         return {};
     // How the whole raster maps the view box: this rasteriser stretches it to the document size on each
@@ -147,15 +170,7 @@ void SvgBands::Render(int band) {
         SDL_FreeSurface(s);
         s = nullptr;
     }
-    bool opaque = s != nullptr;
-    for (int y = 0; opaque && y < rows; ++y) {
-        const auto* row = static_cast<const unsigned char*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (int x = 3; x < width_ * 4; x += 4)
-            if (row[x] != 255) {
-                opaque = false;
-                break;
-            }
-    }
+    const bool opaque = s && Backend::Opaque(*s);
     opaque_[band] = opaque;
     parts_[band] = s;
 }

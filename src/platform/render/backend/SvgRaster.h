@@ -9,6 +9,15 @@
 
 namespace Platform::Backend {
 
+// The surface as RGBA32 (converted and freed when it is not), or nullptr.
+SDL_Surface* ToRgba(SDL_Surface* s);
+// True when every pixel of an RGBA32 surface has full alpha (a backdrop): the software renderer copies such
+// art several times faster without blending.
+bool Opaque(const SDL_Surface& s);
+// The size the rasteriser gives the document drawn at its natural size, read from the root element's width
+// and height without rasterising it; false when the document does not state them plainly (px or no unit).
+bool SvgDocumentSize(const std::string& document, int& width, int& height);
+
 // The document at w x h pixels (aspect kept, as IMG_LoadSizedSVG_RW gives it; 0 x 0 is its natural size),
 // as an RGBA32 surface; nullptr with SDL's error set when it does not rasterise.
 SDL_Surface* RasteriseSvg(const std::string& document, int w, int h);

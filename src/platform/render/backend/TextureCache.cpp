@@ -52,42 +52,6 @@ bool EndsWithSvg(const std::string& path) {
     return ext == ".svg";
 }
 
-// A length attribute of the document's root element ("540", "540px"); false for other units, percentages
-// and anything unreadable.
-bool SvgLength(const std::string& tag, const char* name, float& out) {
-    const std::string key = std::string(" ") + name + "=";
-    size_t at = tag.find(key);
-    if (at == std::string::npos) return false;
-    at += key.size();
-    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
-    const char quote = tag[at];
-    const size_t end = tag.find(quote, at + 1);
-    if (end == std::string::npos) return false;
-    std::string value = tag.substr(at + 1, end - at - 1);
-    if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
-    if (value.empty() || value.size() > 12 || value.find_first_not_of("0123456789.") != std::string::npos)
-        return false;
-    out = std::strtof(value.c_str(), nullptr);
-    return std::isfinite(out) && out > 0.0f;
-}
-
-// The document size the rasteriser gives an SVG drawn at its natural size, read from the root element's
-// width and height without rasterising it; false when the file does not state them plainly.
-bool SvgDocumentSize(const std::string& bytes, int& width, int& height) {
-    const size_t open = bytes.find("<svg");
-    if (open == std::string::npos) return false;
-    const size_t close = bytes.find('>', open);
-    if (close == std::string::npos) return false;
-    std::string tag = bytes.substr(open, close - open);
-    for (char& c : tag)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    float w = 0.0f, h = 0.0f;
-    if (!SvgLength(tag, "width", w) || !SvgLength(tag, "height", h)) return false;
-    width = static_cast<int>(std::ceil(w));
-    height = static_cast<int>(std::ceil(h));
-    return true;
-}
-
 // An SVG document by the image library's own test (an "<svg" element within the first 4 KB), made here so
 // that art from the raster cache needs no image library at all.
 bool LooksLikeSvg(const std::string& bytes) {
@@ -103,26 +67,6 @@ float StepScale(int step) {
 int StepFor(float scale) {
     scale = std::clamp(scale, 1.0f / 256.0f, 4096.0f);
     return static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-3f));
-}
-
-SDL_Surface* ToRgba(SDL_Surface* s) {
-    if (!s) return nullptr;
-    if (s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(s);
-    return c;
-}
-
-// True when every pixel of an RGBA32 surface has full alpha (a backdrop): the software renderer copies such
-// art several times faster without blending.
-bool Opaque(const SDL_Surface& s) {
-    if (s.format->format != SDL_PIXELFORMAT_RGBA32) return false;
-    for (int y = 0; y < s.h; ++y) {
-        const auto* row = static_cast<const Uint8*>(s.pixels) + static_cast<size_t>(y) * s.pitch;
-        for (int x = 3; x < s.w * 4; x += 4)
-            if (row[x] != 255) return false;
-    }
-    return true;
 }
 
 SDL_Surface* NewRgba(int w, int h) {
@@ -250,7 +194,7 @@ struct TextureCache::Impl {
         const Uint64 start = SDL_GetPerformanceCounter();
         SDL_Surface* s = nullptr;
         if (src.kind == Source::Kind::Svg && (s = disk.Load(src.bytes, w, h))) {
-            LogRaster(src, s, start, "from the cache in");
+            LogRaster(src, s->w, s->h, start, "from the cache in");
             return s;
         }
         ++rasterisations;
@@ -261,7 +205,7 @@ struct TextureCache::Impl {
             SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
             s = rw && Image() ? ToRgba(Image()->Load_RW(rw, 1)) : nullptr;
         }
-        if (s) LogRaster(src, s, start);
+        if (s) LogRaster(src, s->w, s->h, start);
         return s;
     }
 
@@ -278,11 +222,10 @@ struct TextureCache::Impl {
         return RasteriseSvg(src.bytes, w, h);
     }
 
-    static void LogRaster(const Source& src, const SDL_Surface* s, Uint64 start,
-                          const std::string& how = "in") {
+    static void LogRaster(const Source& src, int w, int h, Uint64 start, const std::string& how = "in") {
         const Uint64 us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
-        Log::Debug("render: " + src.name + " " + std::to_string(s->w) + "x" + std::to_string(s->h) + " " +
-                   how + " " + std::to_string(us) + " us");
+        Log::Debug("render: " + src.name + " " + std::to_string(w) + "x" + std::to_string(h) + " " + how +
+                   " " + std::to_string(us) + " us");
     }
 
     // A raster of a trusted SVG failed: from now on it is missing, with one line.
@@ -335,17 +278,65 @@ struct TextureCache::Impl {
         if (!v.tex.texture) return false;
         src.checked = true;
         src.variants.push_back(v);
-        Log::Debug(
-            "render: " + src.name + " " + std::to_string(plan.w) + "x" + std::to_string(plan.h) +
-            " from the cache in " +
-            std::to_string((SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency()) +
-            " us");
+        LogRaster(src, plan.w, plan.h, start, "from the cache in");
         return true;
     }
 
-    // Decode or DecodeExact for drawing: the first raster of a trusted SVG settles whether it is usable.
-    SDL_Surface* Raster(Source& src, int w, int h, bool exact) {
-        SDL_Surface* s = exact ? DecodeExact(src, w, h) : Decode(src, w, h);
+    // A raster ForSize would make: one source at one plan.
+    struct Job {
+        Source* src;
+        Plan plan;
+        SDL_Surface* surface = nullptr;
+        std::unique_ptr<SvgBands> bands;
+        bool fromDisk = false;
+    };
+
+    // Makes the textures of these plans: from the disk cache where it has them, else rasterised all at once
+    // on the work pool, large ones in bands that go straight to the texture and the disk.
+    void MakeSized(std::vector<Job>& wanted) {
+        std::vector<std::function<void()>> jobs;
+        for (Job& j : wanted) {
+            if (AddCached(*j.src, j.plan, SDL_GetPerformanceCounter())) {
+                j.fromDisk = true;
+                continue;
+            }
+            if (static_cast<long long>(j.plan.w) * j.plan.h >= kBandPixels && JobThreads() > 1)
+                j.bands = std::make_unique<SvgBands>(j.src->bytes, j.plan.w, j.plan.h, JobThreads());
+            if (j.bands && j.bands->count() > 0) {
+                for (int i = 0; i < j.bands->count(); ++i) jobs.emplace_back([&j, i] { j.bands->Render(i); });
+            } else {
+                j.bands.reset();
+                jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
+            }
+        }
+        const Uint64 start = SDL_GetPerformanceCounter();
+        RunJobs(jobs);
+        const std::string how = "in a batch of " + std::to_string(jobs.size()) + " jobs, done after";
+        for (Job& j : wanted) {
+            if (j.fromDisk) continue;
+            ++rasterisations;
+            if (j.bands) {
+                const bool made = j.bands->Complete();
+                Settle(*j.src, made);
+                if (!made) continue;
+                disk.Store(j.src->bytes, j.bands->Parts());
+                Variant v{VariantKind::Sized, j.plan.step, 0, 0, 0, UploadBands(*j.bands), frame};
+                if (v.tex.texture) j.src->variants.push_back(v);
+                LogRaster(*j.src, j.plan.w, j.plan.h, start, how);
+                continue;
+            }
+            Settle(*j.src, j.surface != nullptr);
+            if (!j.surface) continue;
+            disk.Store(j.src->bytes, *j.surface);
+            LogRaster(*j.src, j.surface->w, j.surface->h, start, how);
+            Add(*j.src, VariantKind::Sized, j.plan.step, 0, 0, 0, j.surface);
+        }
+    }
+
+    // DecodeExact for drawing (tiles, silhouettes): the first raster of a trusted SVG settles whether it is
+    // usable.
+    SDL_Surface* RasterExact(Source& src, int w, int h) {
+        SDL_Surface* s = DecodeExact(src, w, h);
         Settle(src, s != nullptr);
         return s;
     }
@@ -503,23 +494,16 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
     }
     const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
     if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
-    if (m.AddCached(src, plan, SDL_GetPerformanceCounter()))
-        return m.Find(src, VariantKind::Sized, plan.step)->tex;
-    SDL_Surface* s = m.Raster(src, plan.w, plan.h, false);
-    if (!s) return m.Fallback();
-    return m.Add(src, VariantKind::Sized, plan.step, 0, 0, 0, s);
+    std::vector<Impl::Job> one;
+    one.push_back(Impl::Job{&src, plan, nullptr, nullptr, false});
+    m.MakeSized(one);
+    if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
+    return m.Fallback();
 }
 
 void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
     Impl& m = *impl_;
-    struct Job {
-        Source* src;
-        Impl::Plan plan;
-        SDL_Surface* surface = nullptr;
-        std::unique_ptr<SvgBands> bands;
-        bool fromDisk = false;
-    };
-    std::vector<Job> wanted;
+    std::vector<Impl::Job> wanted;
     for (const TextureRequest& r : requests) {
         if (!r.path || r.path->empty()) continue;
         Source& src = m.Load(*r.path);
@@ -527,55 +511,10 @@ void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
         const Impl::Plan plan = m.PlanFor(src, r.pixelWidth, r.pixelHeight);
         if (m.Find(src, VariantKind::Sized, plan.step)) continue;
         bool planned = false;
-        for (const Job& j : wanted) planned = planned || (j.src == &src && j.plan.step == plan.step);
-        if (!planned) wanted.push_back(Job{&src, plan, nullptr, nullptr, false});
+        for (const Impl::Job& j : wanted) planned = planned || (j.src == &src && j.plan.step == plan.step);
+        if (!planned) wanted.push_back(Impl::Job{&src, plan, nullptr, nullptr, false});
     }
-    if (wanted.size() < 2) return;  // one raster gains nothing here: ForSize bands it when large
-    // Every raster of the batch, large ones in bands, spread over the work pool at once.
-    std::vector<std::function<void()>> jobs;
-    for (Job& j : wanted) {
-        const Uint64 read = SDL_GetPerformanceCounter();
-        if (m.AddCached(*j.src, j.plan, read)) {
-            j.fromDisk = true;
-            continue;
-        }
-        if (static_cast<long long>(j.plan.w) * j.plan.h >= kBandPixels)
-            j.bands = std::make_unique<SvgBands>(j.src->bytes, j.plan.w, j.plan.h, JobThreads());
-        if (j.bands && j.bands->count() > 0) {
-            for (int i = 0; i < j.bands->count(); ++i) jobs.emplace_back([&j, i] { j.bands->Render(i); });
-        } else {
-            j.bands.reset();
-            jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
-        }
-    }
-    const Uint64 start = SDL_GetPerformanceCounter();
-    RunJobs(jobs);
-    for (Job& j : wanted) {
-        if (j.fromDisk) continue;
-        if (j.bands) {  // straight from the bands to the disk and the texture
-            ++m.rasterisations;
-            const bool made = j.bands->Complete();
-            m.Settle(*j.src, made);
-            if (!made) continue;
-            m.disk.Store(j.src->bytes, j.bands->Parts());
-            Variant v{VariantKind::Sized, j.plan.step, 0, 0, 0, m.UploadBands(*j.bands), m.frame};
-            if (v.tex.texture) j.src->variants.push_back(v);
-            Log::Debug("render: " + j.src->name + " " + std::to_string(j.plan.w) + "x" +
-                       std::to_string(j.plan.h) + " in " + std::to_string(j.bands->count()) +
-                       " bands of a batch of " + std::to_string(jobs.size()) + " jobs");
-            continue;
-        }
-        {
-            ++m.rasterisations;
-            if (j.surface)
-                Impl::LogRaster(*j.src, j.surface, start,
-                                "in a batch of " + std::to_string(jobs.size()) + " jobs, done after");
-            if (j.surface) m.disk.Store(j.src->bytes, *j.surface);
-        }
-        m.Settle(*j.src, j.surface != nullptr);
-        if (!j.surface) continue;
-        m.Add(*j.src, VariantKind::Sized, j.plan.step, 0, 0, 0, j.surface);
-    }
+    m.MakeSized(wanted);
 }
 
 CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int tileHeight, int minWidth,
@@ -589,7 +528,7 @@ CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int ti
     int width = 64;
     while (width < minWidth && width < kMaxSide) width *= 2;
     if (Variant* v = m.Find(src, VariantKind::Tiled, tileWidth, tileHeight, width, height)) return v->tex;
-    SDL_Surface* tile = m.Raster(src, tileWidth, tileHeight, true);
+    SDL_Surface* tile = m.RasterExact(src, tileWidth, tileHeight);
     SDL_Surface* strip = tile ? NewRgba(width, height) : nullptr;
     if (!strip) {
         if (tile) SDL_FreeSurface(tile);
@@ -623,7 +562,7 @@ CachedTexture TextureCache::Outline(const std::string& path, const CachedTexture
     if (!found) return m.none;
     if (Variant* v = m.Find(src, VariantKind::Outline, step, radius)) return v->tex;
 
-    SDL_Surface* s = m.Raster(src, base.width, base.height, true);
+    SDL_Surface* s = m.RasterExact(src, base.width, base.height);
     if (!s) return m.none;
     const int w = s->w, h = s->h, ow = w + 2 * radius, oh = h + 2 * radius;
     // Alpha of the art, padded by the radius.
