@@ -73,8 +73,7 @@ int Renderer2D::AddPass(std::function<void()> pass, int order, std::function<boo
 }
 
 bool Renderer2D::ScreenCovered() {
-    if (coverKnown_ && coverFrame_ == Time::frameCount) return coverOrder_ > std::numeric_limits<int>::min();
-    coverKnown_ = true;
+    if (coverFrame_ == Time::frameCount) return coverOrder_ > std::numeric_limits<int>::min();
     coverFrame_ = Time::frameCount;
     coverOrder_ = std::numeric_limits<int>::min();
     if (!currentRenderer) return false;
@@ -98,7 +97,7 @@ void Renderer2D::DrawFrame() {
     ScreenCovered();
     for (size_t i = 0; i < passes_.size(); ++i)
         if (passes_[i].order >= coverOrder_) passes_[i].fn();
-    coverKnown_ = false;
+    coverFrame_ = -1;  // asked again for the next frame drawn, also within one engine frame
     Backend::Textures().EndFrame();
     stats_.textureBytes = Backend::Textures().bytes();
 }

@@ -82,8 +82,7 @@ class Renderer2D {
         std::function<void()> fn;
         std::function<bool()> covers;
     };
-    bool coverKnown_ = false;
-    long long coverFrame_ = -1;
+    long long coverFrame_ = -1;  // the frame whose cover tests ran (-1: none since the last draw)
     int coverOrder_ = 0;  // passes below this order are hidden this frame
     std::vector<Pass> passes_;
     int nextPassId_ = 1;
