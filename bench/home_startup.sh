@@ -6,17 +6,7 @@
 # decoded for that frame.
 # Usage: bench/home_startup.sh [N]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${1:-30}"
-case "$runs" in ''|*[!0-9]*) echo "home_startup.sh: N must be a positive number" >&2; exit 2 ;; esac
-[ "$runs" -ge 1 ] || { echo "home_startup.sh: N must be at least 1" >&2; exit 2; }
-if [ ! -x /usr/bin/time ]; then bash "$root/scripts/install-deps.sh"; fi
-bash "$root/scripts/build.sh" release longarm bare_sdl >/dev/null
-
-game="$root/build/release/longarm"
-bare="$root/build/release/bench/bare_sdl"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/startup_common.sh" home_startup.sh "$@"
 
 # The frame in which the loading screen closes over the home screen (a fresh data folder: first start).
 "$game" --headless --skip-loading --frames 600 --data-dir "$work/probe" >"$work/probe.log" 2>&1 || true
@@ -30,8 +20,8 @@ fi
 textures=$(sed -n 's/.*last frame: \([0-9][0-9]*\) bytes of sprite textures.*/\1/p' "$work/probe2.log" | tail -n 1)
 textures="${textures:-0}"
 
-# One run: appends "<wall us> <max RSS KiB> <CPU ms>" to the named list (CPU time, user + system, varies less
-# than wall time on a busy machine). Each game run starts from a fresh data folder.
+# One run: appends "<wall us> <max RSS KiB> <CPU ms> <us to the last frame>" to the named list (CPU time,
+# user + system, varies less than wall time on a busy machine). Each game run starts from a fresh data folder.
 measure() {
     local list="$1"; shift
     local start end
@@ -44,11 +34,6 @@ measure() {
     [ -n "$shown" ] || shown=$end
     echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss" | awk '{ printf "%d %.0f", $1, ($2 + $3) * 1000 }') $(( (shown - start) / 1000 ))" \
         >>"$work/$list"
-}
-
-median() {  # column of the list -> median
-    sort -n -k"$2","$2" "$work/$1" | awk -v c="$2" '{ v[NR] = $c } END {
-        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # One untimed run of each warms the page cache.

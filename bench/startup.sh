@@ -3,17 +3,7 @@
 # each (default 30), and prints both medians of wall time and of peak memory (max RSS) with their ratios.
 # Usage: bench/startup.sh [N]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-runs="${1:-30}"
-case "$runs" in ''|*[!0-9]*) echo "startup.sh: N must be a positive number" >&2; exit 2 ;; esac
-[ "$runs" -ge 1 ] || { echo "startup.sh: N must be at least 1" >&2; exit 2; }
-if [ ! -x /usr/bin/time ]; then bash "$root/scripts/install-deps.sh"; fi
-bash "$root/scripts/build.sh" release longarm bare_sdl >/dev/null
-
-game="$root/build/release/longarm"
-bare="$root/build/release/bench/bare_sdl"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/startup_common.sh" startup.sh "$@"
 
 # One run: appends "<wall ms> <max RSS KiB>" to the named list.
 measure() {
@@ -23,11 +13,6 @@ measure() {
     /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
     echo "$(( (end - start) / 1000 )) $(tail -n 1 "$work/rss")" >>"$work/$list"
-}
-
-median() {  # column of the list -> median
-    sort -n -k"$2","$2" "$work/$1" | awk -v c="$2" '{ v[NR] = $c } END {
-        if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # One untimed run of each warms the page cache.
