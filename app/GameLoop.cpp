@@ -32,7 +32,8 @@ GameLoop::~GameLoop() {
     Stop();
 }
 
-bool GameLoop::Start(std::string& error) {
+bool GameLoop::OpenDisplay(std::string& error) {
+    if (display_.IsOpen()) return true;
     Platform::DisplaySettings settings;
     settings.headless = options_.headless;
     // A replay runs in the shape of screen it was recorded on.
@@ -44,6 +45,11 @@ bool GameLoop::Start(std::string& error) {
     input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
     Platform::EventSystem::Instance().SetInputArea(static_cast<float>(logical.width),
                                                    static_cast<float>(logical.height));
+    return true;
+}
+
+bool GameLoop::Start(std::string& error) {
+    if (!OpenDisplay(error)) return false;
     if (!Platform::SceneManager::LoadScene(kStartScene, Platform::LoadSceneMode::Single)) {
         error = std::string("cannot open the start-up scene scenes/") + kStartScene + ".json (see the log)";
         display_.Close();

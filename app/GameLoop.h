@@ -18,7 +18,10 @@ class GameLoop {
     GameLoop(const GameLoop&) = delete;
     GameLoop& operator=(const GameLoop&) = delete;
 
-    // Opens the window (or the headless canvas) and the start-up scene; false with error set.
+    // Opens the window (or the headless canvas); false with error set. Start opens it when this was not
+    // called first (the program calls it early, so that other start-up work can wait for it to finish).
+    bool OpenDisplay(std::string& error);
+    // Opens the start-up scene (and the display, when still closed); false with error set.
     bool Start(std::string& error);
     // Runs one frame; false once the loop is over (quit, or --frames reached). Headless frames are
     // one fixed 1/60 s step each and never sleep.

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     // A folder that passed the checks above but still cannot hold the database gets one log line
-    // from the store and an in-memory stand-in: the game still runs.
-    Platform::Prefs::OpenDataDir(dataDir);
+    // from the store and an in-memory stand-in: the game still runs. It opens on a thread while the settings
+    // load and the window opens; the interface language below is its first reader.
+    Platform::Prefs::OpenDataDirInBackground(dataDir);
     // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over
     // them.
     Platform::Settings::Load(dataDir);
@@ -72,6 +73,12 @@ int main(int argc, char** argv) {
     // Rasterised art kept between runs: later starts show their first screens without rasterising them.
     if (std::string cache = App::CacheDir(); !cache.empty())
         Platform::Renderer2D::Instance().SetRasterCache(cache + "rasters/");
+    // Through the environment, so that it outlasts every later read of the settings files.
+    if (options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
+
+    App::GameLoop loop(options);
+    loop.SetReplay(&replay);
+    const bool opened = loop.OpenDisplay(error);
     // The interface language: the stored choice or the device's, then --lang for this run only.
     Platform::Localization::Start();
     if (!options.lang.empty()) {
@@ -82,13 +89,8 @@ int main(int argc, char** argv) {
             Platform::Log::Warn("--lang " + options.lang + ": no translation table for " + language);
     }
 
-    // Through the environment, so that it outlasts every later read of the settings files.
-    if (options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
-
-    App::GameLoop loop(options);
-    loop.SetReplay(&replay);
     int code = 1;
-    if (loop.Start(error)) {
+    if (opened && loop.Start(error)) {
         while (loop.Frame()) {
         }
         code = loop.exitCode();

@@ -3,6 +3,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 
 namespace Probes {
 
@@ -13,6 +14,15 @@ void ProbeMark::Awake() {
 }
 void ProbeMark::OnEnable() {
     journal.push_back("OnEnable " + gameObject().name());
+}
+
+void ProbeStart::Start() {
+    journal.push_back("Start " + gameObject().name() + " " + std::to_string(Time::frameCount));
+}
+void ProbeStart::Update() {
+    if (updated_) return;
+    updated_ = true;
+    journal.push_back("Update " + gameObject().name() + " " + std::to_string(Time::frameCount));
 }
 
 void ProbeRig::Awake() {
@@ -34,6 +44,7 @@ void ProbeRig::OnDestroy() {
 
 LONGARM_COMPONENT(ProbeRig)
 LONGARM_COMPONENT(ProbeMark)
+LONGARM_COMPONENT(ProbeStart)
 
 LogCatcher::LogCatcher() {
     Log::SetSink(&LogCatcher::Sink, this);

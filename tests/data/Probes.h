@@ -37,6 +37,16 @@ class ProbeMark : public Component {
     void Fields(FieldVisitor& f) override { f("id", id); }
 };
 
+// Journals its Start and its first Update with the frame they ran in ("Start Starter 3").
+class ProbeStart : public Component {
+  public:
+    void Start() override;
+    void Update() override;
+
+  private:
+    bool updated_ = false;
+};
+
 class ProbeRig : public Component {
   public:
     int ropeSize = 3;

@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 
 using namespace Platform;
 using namespace Probes;
@@ -165,6 +166,36 @@ TEST_F(Scenes, LoadInsideAFrameSwitchesAtTheEndOfTheFrame) {
     EXPECT_FALSE(ref);  // and is unloaded at its end
     EXPECT_NE(GameObject::Find("Other"), nullptr);
     EXPECT_EQ(SceneManager::GetSceneByName("Main"), nullptr);
+}
+
+TEST_F(Scenes, ASceneSwitchedInStartsInThatFrameBeforeItIsDrawnAndUpdatesInTheNext) {
+    // The start-up probe's lines, apart from the old scene's unloading.
+    auto starts = [] {
+        Lines out;
+        for (const std::string& line : journal)
+            if (line.find(" Starter ") != std::string::npos) out.push_back(line);
+        return out;
+    };
+    for (bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous load" : "load inside a frame");
+        Engine::Instance().Reset();
+        ASSERT_TRUE(SceneManager::LoadScene("Main"));
+        journal.clear();
+        const std::string frame = std::to_string(Time::frameCount);
+        const std::string next = std::to_string(Time::frameCount + 1);
+        SwitchReport report;
+        if (async) {
+            SceneManager::LoadSceneAsync("Starter");
+        } else {
+            auto* switcher = GameObject::Find("Controller")->AddComponent<Switcher>();
+            switcher->report = &report;
+            switcher->scene = "Starter";
+        }
+        Frame();
+        EXPECT_EQ(starts(), Lines{"Start Starter " + frame});
+        Frame();
+        EXPECT_EQ(starts(), (Lines{"Start Starter " + frame, "Update Starter " + next}));
+    }
 }
 
 TEST_F(Scenes, FromFileNamesTheSceneAfterTheFile) {

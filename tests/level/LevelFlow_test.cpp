@@ -35,10 +35,8 @@ TEST_F(LevelFlow, SetupMapLoadsTheLevelAndEntersPlayWhenItReportsIn) {
     EXPECT_EQ(VC::CurrentMapId(), 1);
     EXPECT_EQ(VC::CurrentMap(), 2);
     EXPECT_EQ(gc().mapIdSelected, 1);
-    Frames(1);  // built and switched on at the end of the frame
+    Frames(1);  // built and switched on at the end of the frame, where its map controller starts and reports in
     EXPECT_TRUE(Loaded("SceneMap 2"));
-    EXPECT_EQ(gc().gameState, GameState::setup);
-    Frames(1);  // its map controller starts and reports in
     EXPECT_EQ(gc().gameState, GameState::play);
     EXPECT_EQ(gc().currentSceneName, "SceneMap 2");
     // The rope starts as one segment from the start to the end point; the level root went down 0.25.

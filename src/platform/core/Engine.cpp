@@ -111,13 +111,7 @@ void Engine::Frame(double realDeltaSeconds) {
 
     inFrame_ = true;
     const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
+    StartNew(count);
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->Update();
@@ -129,9 +123,27 @@ void Engine::Frame(double realDeltaSeconds) {
         if (c && c->started_ && !c->destroyPending_ && c->isActiveAndEnabled()) c->LateUpdate();
     }
     SweepDestroyed();
-    SceneManager::EndOfFrame();
+    // A scene switched in starts before it is first drawn: its first frame on screen shows it as its Start
+    // calls left it (a loading screen that closes at once never shows), not as the file describes it.
+    if (SceneManager::EndOfFrame()) {
+        StartNew(components_.size());
+        SweepDestroyed();
+    }
     inFrame_ = false;
     ++Time::frameCount;
+}
+
+void Engine::StartNew(size_t count) {
+    bool first = true;
+    for (size_t i = 0; i < count && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c && !c->started_ && c->awoken_ && !c->destroyPending_ && c->isActiveAndEnabled()) {
+            if (first && beforeStart_) beforeStart_();
+            first = false;
+            c->started_ = true;
+            c->Start();
+        }
+    }
 }
 
 void Engine::SweepDestroyed() {

@@ -20,7 +20,8 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // One frame: advances Time by realDeltaSeconds (or Time::fixedStep when set), starts new components,
-    // runs Update, routines, the per-frame hooks, LateUpdate, then sweeps destroyed objects.
+    // runs Update, routines, the per-frame hooks, LateUpdate, then sweeps destroyed objects. A scene switched
+    // in at the end of the frame has its components started there, before the frame is drawn.
     void Frame(double realDeltaSeconds);
 
     // Destroys every object and scene at once (tests and shutdown); Time is reset too.
@@ -44,6 +45,10 @@ class Engine {
     int AddFrameHook(std::function<void()> hook, int order = 0);
     void RemoveFrameHook(int id);
 
+    // Runs before a pass of Start calls that starts anything (the user interface lays itself out there, so
+    // that Start reads laid-out positions). One hook; it outlives Reset.
+    void SetBeforeStartHook(std::function<void()> hook) { beforeStart_ = std::move(hook); }
+
     // Broadcasts application pause/resume to every live component; repeated states are ignored.
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
@@ -63,8 +68,11 @@ class Engine {
     void Track(Component* component);
     void SweepDestroyed();
     void RunFrameHooks();
+    // Start for the components among the first `count` that are awake, active and not started yet.
+    void StartNew(size_t count);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::function<void()> beforeStart_;
     std::vector<Component*> components_;  // creation order; swept after LateUpdate
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* active_ = nullptr;

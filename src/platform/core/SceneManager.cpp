@@ -165,8 +165,9 @@ std::shared_ptr<AsyncOperation> LoadLater(const AssetData& data, const std::stri
     return op;
 }
 
-// Runs one step of the front job; false when the frame's budget is spent or the front job waits.
-bool Step(size_t& budget) {
+// Runs one step of the front job; false when the frame's budget is spent or the front job waits. Sets
+// `switched` when a loaded scene was switched in.
+bool Step(size_t& budget, bool& switched) {
     State& s = state();
     Job& front = s.jobs.front();
     Engine& engine = Engine::Instance();
@@ -214,6 +215,7 @@ bool Step(size_t& budget) {
         return true;
     }
     Switch(*job.loader, *job.scene, job.mode);
+    switched = true;
     Access::SetScene(*job.op, job.scene);
     Access::Complete(*job.op, true, "");
     return true;
@@ -341,21 +343,27 @@ void SceneManager::SetObjectsPerFrame(size_t count) {
     state().perFrame = std::max<size_t>(1, count);
 }
 
-void SceneManager::EndOfFrame() {
+bool SceneManager::EndOfFrame() {
     State& s = state();
-    if (s.processing) return;
+    if (s.processing) return false;
     s.processing = true;
     const unsigned generation = s.generation;
     auto switches = std::move(s.switches);
     s.switches.clear();
+    bool switched = false;
     for (auto& p : switches) {
-        if (IsKnownScene(p.scene)) Switch(*p.loader, *p.scene, p.mode);
-        if (s.generation != generation) return;
+        if (IsKnownScene(p.scene)) {
+            Switch(*p.loader, *p.scene, p.mode);
+            switched = true;
+        }
+        if (s.generation != generation) return switched;
     }
     size_t budget = s.perFrame;
-    while (!s.jobs.empty() && s.generation == generation)
-        if (!Step(budget)) break;
+    while (!s.jobs.empty() && s.generation == generation) {
+        if (!Step(budget, switched)) break;
+    }
     if (s.generation == generation) s.processing = false;
+    return switched;
 }
 
 void SceneManager::Reset() {

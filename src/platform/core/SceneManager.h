@@ -62,8 +62,9 @@ class SceneManager {
     // Objects an asynchronous load creates per frame (default 200, at least 1).
     static void SetObjectsPerFrame(size_t count);
 
-    // Engine hooks: pending switches, loads and unloads; Reset forgets every operation and listener.
-    static void EndOfFrame();
+    // Engine hooks: pending switches, loads and unloads (true when a scene was switched in, so that the engine
+    // starts its objects before they are first drawn); Reset forgets every operation and listener.
+    static bool EndOfFrame();
     static void Reset();
 };
 

@@ -3,12 +3,33 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
+#include <future>
+#include <system_error>
+
 namespace Platform {
 namespace {
 
+struct Slot {
+    std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
+    std::future<std::unique_ptr<PrefStore>> opening;  // a file store being opened on a thread
+};
+
+Slot& slot() {
+    static Slot s;
+    return s;
+}
+
+// The installed store, once a pending open has finished (it is waited for here).
 std::unique_ptr<PrefStore>& Installed() {
-    static std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
-    return store;
+    Slot& s = slot();
+    if (s.opening.valid()) s.store = s.opening.get();
+    return s.store;
+}
+
+std::string StorePath(const std::string& dataDir) {
+    std::string path = dataDir;
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + "prefs.db";
 }
 
 }  // namespace
@@ -22,10 +43,18 @@ void Prefs::Install(std::unique_ptr<PrefStore> store) {
 }
 
 bool Prefs::OpenDataDir(const std::string& dataDir) {
-    std::string path = dataDir;
-    if (!path.empty() && path.back() != '/') path += '/';
-    Install(SqlitePrefStore::Open(path + "prefs.db"));
+    Install(SqlitePrefStore::Open(StorePath(dataDir)));
     return Store().Persistent();
+}
+
+void Prefs::OpenDataDirInBackground(const std::string& dataDir) {
+    Installed();  // an earlier open finishes first
+    try {
+        slot().opening =
+            std::async(std::launch::async, [path = StorePath(dataDir)] { return SqlitePrefStore::Open(path); });
+    } catch (const std::system_error&) {  // no thread to be had: open it here
+        OpenDataDir(dataDir);
+    }
 }
 
 int Prefs::GetInt(std::string_view key, int def) {

@@ -32,6 +32,9 @@ class Prefs {
     // Opens (or creates) dataDir/prefs.db and installs it. When the folder cannot be used, logs one
     // line and installs an in-memory store instead; returns whether the installed store persists.
     static bool OpenDataDir(const std::string& dataDir);
+    // The same open on a thread of its own (creating a fresh file syncs it several times), so that the
+    // caller can go on with other work; the first use of the store, or the next Install, waits for it.
+    static void OpenDataDirInBackground(const std::string& dataDir);
     static PrefStore& Store();
 };
 

@@ -141,7 +141,6 @@ Display::~Display() {
 }
 
 bool Display::Open(const DisplaySettings& settings, std::string& error) {
-    Backend::PreloadImageLibrary();  // art needs it soon; loading it overlaps opening the window
     Close();
     Impl& m = *impl_;
     m.settings = settings;
@@ -206,6 +205,9 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     float ddpi = 0.0f;
     m.dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0.0f;
     SyncScreen();
+    // Art that is not in the raster cache needs the image library soon. It loads on a thread from here, not
+    // earlier: while it loads, every other library load waits for it, and SDL's start-up loads some.
+    Backend::PreloadImageLibrary();
     Backend::SetCurrentRenderer(m.renderer);  // Renderer2D draws the frame (sprites, UI) here
     PixelSize out = OutputSize();
     Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +

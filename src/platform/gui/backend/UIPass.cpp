@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/gui/Canvas.h"
@@ -417,6 +418,12 @@ void EnsureUiPass() {
     if (added) return;
     added = true;
     Renderer2D::Instance().AddPass(DrawUi, Renderer2D::kUiPass, PrepareUi);
+    // Components start with their user interface laid out: a tween that starts from a position reads the
+    // one on screen, also in the first frame of a scene, which starts before it is drawn.
+    Engine::Instance().SetBeforeStartHook([] {
+        if (Screen::width <= 0 || Screen::height <= 0) return;
+        for (Canvas* canvas : Canvas::RootCanvasesInDrawOrder()) canvas->Layout();
+    });
     Image::SetSpriteSizeLookup(SpriteSizeOf);
 }
 
