@@ -119,6 +119,7 @@ bool GameLoop::Frame() {
     if (realDelta > kLongestFrame) realDelta = kLongestFrame;
     last_ = now;
     if (display_.SyncScreen()) {
+        Platform::Renderer2D::Instance().ForgetDrawnFrame();
         Platform::PixelSize logical = display_.LogicalSize();
         input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
         pointer.SetInputArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
@@ -130,13 +131,20 @@ bool GameLoop::Frame() {
         if (replay_->Finished()) running_ = false;
     }
 
-    // A headless replay is simulation only: it draws just the frame a screenshot is asked of.
+    // A headless replay is simulation only: it draws just the frame a screenshot is asked of. A frame that
+    // would show what the screen shows already is neither drawn nor presented: a still screen costs nothing.
     const bool last = !running_ || (options_.frames > 0 && frame_ + 1 >= options_.frames);
-    if (!(replay_ && replay_->SimulatesOnly(options_.headless)) || (last && !options_.screenshot.empty())) {
-        // The letterbox bars, and the game's area unless a full-screen backdrop will paint all of it.
-        display_.Clear({0.0f, 0.0f, 0.0f, 1.0f}, Platform::Renderer2D::Instance().ScreenCovered());
-        Platform::Renderer2D::Instance()
-            .DrawFrame();  // each camera clears its view, then world sprites and UI
+    const bool screenshot = last && !options_.screenshot.empty();
+    bool drawn = false;
+    if (!(replay_ && replay_->SimulatesOnly(options_.headless)) || screenshot) {
+        Platform::Renderer2D& renderer = Platform::Renderer2D::Instance();
+        if (display_.TakeExposed() || screenshot) renderer.ForgetDrawnFrame();
+        if (!renderer.FrameUnchanged()) {
+            // The letterbox bars, and the game's area unless a full-screen backdrop will paint all of it.
+            display_.Clear({0.0f, 0.0f, 0.0f, 1.0f}, renderer.ScreenCovered());
+            renderer.DrawFrame();  // each camera clears its view, then world sprites and UI
+            drawn = true;
+        }
     }
     ++frame_;
     if (options_.frames > 0 && frame_ >= options_.frames) {
@@ -151,7 +159,7 @@ bool GameLoop::Frame() {
         std::fprintf(stderr, "longarm: %s\n", error.c_str());
         exitCode_ = 1;
     }
-    display_.Present();
+    if (drawn) display_.Present();
     if (!running_ && options_.frames > 0) {
         // The start-up benches time the path to this frame (the wall clock, to compare with the moment they
         // started the program), apart from the teardown that follows.
@@ -161,8 +169,9 @@ bool GameLoop::Frame() {
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
 
-    if (!options_.headless && running_ && (!display_.VSync() || input_.Paused())) {
-        // Without vsync (or while paused) wait out the rest of a 60 Hz frame instead of spinning.
+    if (!options_.headless && running_ && (!display_.VSync() || input_.Paused() || !drawn)) {
+        // Without vsync (or while paused, or when nothing was presented to wait on) wait out the rest of a
+        // 60 Hz frame instead of spinning.
         double frameEnd = now + (input_.Paused() ? 0.1 : kFixedStep);
         std::this_thread::sleep_for(std::chrono::duration<double>(frameEnd - Now()));
     }

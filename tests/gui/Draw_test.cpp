@@ -6,6 +6,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
 #include "platform/core/Assets.h"
@@ -234,4 +238,58 @@ TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
         EXPECT_TRUE(Is(At(540, 300), kBlue));
     }
     Renderer2D::Instance().RemovePass(pass);
+}
+
+TEST_F(DrawTest, AFrameGoesUndrawnOnlyWhileItWouldDrawWhatTheScreenShows) {
+    std::ofstream(dir / "ui" / "solid.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
+           "<rect width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    Image* backdrop = Rect("backdrop", {540, 960}, {1080, 1920}, {1, 1, 1, 1});
+    backdrop->sprite = "ui/solid.svg";
+    Image* box = Rect("box", {540, 300}, {200, 200}, {0, 0, 1, 1});
+    auto* text = AddWith<Text>("label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 400}, {800, 200}});
+    text->text = "LEVEL 12";
+    Renderer2D& frames = Renderer2D::Instance();
+    // One engine frame, then whether it may go undrawn; drawn when it may not.
+    auto unchanged = [&] {
+        Engine::Instance().Frame(1.0 / 60);
+        const bool same = frames.FrameUnchanged();
+        if (!same) Draw();
+        return same;
+    };
+    EXPECT_FALSE(unchanged()) << "nothing was drawn yet";
+    EXPECT_TRUE(unchanged());
+    EXPECT_TRUE(unchanged());
+    std::string error;
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a colour", [&] { box->color = {1, 0, 0, 1}; }},
+        {"a position", [&] { box->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({540, 320}); }},
+        {"a text of the same size", [&] { text->text = "LEVEL 21"; }},
+        {"an image added at run time", [&] { ASSERT_TRUE(frames.AddImage("ui/extra.svg", svg, error)); }},
+        {"the window exposed", [&] { frames.ForgetDrawnFrame(); }},
+        {"a graphic hidden", [&] { box->gameObject().SetActive(false); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_FALSE(unchanged());
+        EXPECT_TRUE(unchanged());
+    }
+    EXPECT_TRUE(Is(At(540, 320), {255, 255, 255})) << "the hidden box is gone from the screen";
+
+    // The world below a backdrop seen through tells nothing of what it draws: every frame is drawn.
+    backdrop->color = {1, 1, 1, 0.5f};
+    EXPECT_FALSE(unchanged());
+    EXPECT_FALSE(unchanged());
+    backdrop->color = {1, 1, 1, 1};
+    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
+    // So does a pass without a signature above it.
+    const int pass = frames.AddPass([] {}, Renderer2D::kUiPass + 1);
+    EXPECT_FALSE(unchanged());
+    EXPECT_FALSE(unchanged());
+    frames.RemovePass(pass);
+    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
 }

@@ -3,9 +3,11 @@
 #include "platform/render/Camera.h"
 
 #include <SDL.h>
+
 #include "platform/render/backend/ImageApi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -27,6 +29,7 @@ struct Display::Impl {
     bool software = false;
     float dpi = 0.0f;              // of the window's screen, 0 when unknown
     std::vector<SDL_FRect> split;  // scratch for AlignForSoftware
+    std::atomic<bool> exposed{true};  // set by WatchWindow, taken by TakeExposed
 
     void Fill(std::vector<SDL_FRect>& rects, Color color, float scale);
     void AlignForSoftware(std::vector<SDL_FRect>& rects, float scale);
@@ -36,6 +39,27 @@ namespace {
 
 SDL_Color ToSdl(Color c) {
     return Backend::ToSdlColor(c.r, c.g, c.b, c.a);
+}
+
+// Events after which the window's pixels must be drawn again (it keeps the last frame presented otherwise).
+int WatchWindow(void* data, SDL_Event* event) {
+    bool lost = event->type == SDL_RENDER_TARGETS_RESET || event->type == SDL_RENDER_DEVICE_RESET;
+    if (event->type == SDL_WINDOWEVENT) {
+        switch (event->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                lost = true;
+                break;
+            default:
+                break;
+        }
+    }
+    if (lost) static_cast<std::atomic<bool>*>(data)->store(true);
+    return 0;
 }
 
 // Fits the requested portrait window into 80% of the usable screen height, keeping its shape.
@@ -205,6 +229,8 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     float ddpi = 0.0f;
     m.dpi = SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 ? ddpi : 0.0f;
     SyncScreen();
+    m.exposed = true;
+    SDL_AddEventWatch(WatchWindow, &m.exposed);
     // Art that is not in the raster cache needs the image library soon. It loads on a thread from here, not
     // earlier: while it loads, every other library load waits for it, and SDL's start-up loads some.
     Backend::PreloadImageLibrary();
@@ -219,6 +245,7 @@ void Display::Close() {
     Impl& m = *impl_;
     // Cached sprite textures go while their renderer still exists.
     if (m.renderer && Backend::CurrentRenderer() == m.renderer) Backend::SetCurrentRenderer(nullptr);
+    if (m.videoStarted) SDL_DelEventWatch(WatchWindow, &m.exposed);
     if (m.renderer) SDL_DestroyRenderer(m.renderer);
     if (m.window) SDL_DestroyWindow(m.window);
     m.renderer = nullptr;
@@ -399,6 +426,10 @@ void Display::FillCircle(Vector2 centre, float radius, Color color, float feathe
 
 void Display::Present() {
     if (impl_->renderer) SDL_RenderPresent(impl_->renderer);
+}
+
+bool Display::TakeExposed() {
+    return impl_->exposed.exchange(false);
 }
 
 bool Display::SaveScreenshot(const std::string& path, std::string& error) {

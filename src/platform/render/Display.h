@@ -74,6 +74,9 @@ class Display {
     // A filled disc; the edge fades out over `feather` logical units (0 = hard edge).
     void FillCircle(Vector2 centre, float radius, Color color, float feather = 0.0f);
     void Present();
+    // True once after the window's pixels may have been lost or moved (shown, exposed, resized, restored,
+    // the renderer's textures reset) and after opening: the next frame must be drawn even when unchanged.
+    bool TakeExposed();
 
     // Writes the frame drawn so far (before Present) as a PNG of OutputSize(); false with error set on
     // failure.

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/backend/RasterCache.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SpritePass.h"
 #include "platform/render/backend/TextureCache.h"
@@ -64,11 +65,13 @@ Renderer2D::Renderer2D() {
     AddPass([this] { DrawWorld(); }, kWorldPass);
 }
 
-int Renderer2D::AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen) {
+int Renderer2D::AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen,
+                        Signature signature) {
     int id = nextPassId_++;
     auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
                                [](int o, const Pass& p) { return o < p.order; });
-    passes_.insert(at, Pass{id, order, std::move(pass), std::move(coversScreen)});
+    passes_.insert(at, Pass{id, order, std::move(pass), std::move(coversScreen), std::move(signature)});
+    drawnSignature_.reset();
     return id;
 }
 
@@ -89,6 +92,32 @@ bool Renderer2D::ScreenCovered() {
 void Renderer2D::RemovePass(int id) {
     passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }),
                   passes_.end());
+    drawnSignature_.reset();
+}
+
+bool Renderer2D::FrameUnchanged() {
+    const bool covered = ScreenCovered();
+    signatureFrame_ = Time::frameCount;
+    frameSignature_.reset();
+    if (!currentRenderer) return false;
+    int output[2] = {0, 0};
+    SDL_GetRendererOutputSize(currentRenderer, &output[0], &output[1]);
+    const Vector2 screen = ScreenSize();
+    const unsigned long long textures = Backend::Textures().generation();
+    Backend::PixelHasher hash(0x6672616d65ull);
+    hash.Add(output, sizeof output);
+    hash.Add(&screen, sizeof screen);
+    hash.Add(&textures, sizeof textures);
+    hash.Add(&covered, sizeof covered);
+    for (const Pass& p : passes_) {
+        if (p.order < coverOrder_) continue;  // hidden under a backdrop
+        std::optional<std::uint64_t> drawn = p.signature ? p.signature() : std::nullopt;
+        if (!drawn) return false;
+        hash.Add(&p.id, sizeof p.id);
+        hash.Add(&*drawn, sizeof *drawn);
+    }
+    frameSignature_ = hash.Finish();
+    return drawnSignature_ == frameSignature_;
 }
 
 void Renderer2D::DrawFrame() {
@@ -98,6 +127,8 @@ void Renderer2D::DrawFrame() {
     for (size_t i = 0; i < passes_.size(); ++i)
         if (passes_[i].order >= coverOrder_) passes_[i].fn();
     coverFrame_ = -1;  // asked again for the next frame drawn, also within one engine frame
+    drawnSignature_ = signatureFrame_ == Time::frameCount ? frameSignature_ : std::nullopt;
+    signatureFrame_ = -1;
     Backend::Textures().EndFrame();
     stats_.textureBytes = Backend::Textures().bytes();
 }

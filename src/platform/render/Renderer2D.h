@@ -2,7 +2,9 @@
 // The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,15 @@ class Renderer2D {
 
     // Runs every pass by order (equal orders in the order added), then ends the texture cache's frame.
     void DrawFrame();
+    // What a pass will draw this frame, asked after the cover tests and before anything is drawn: a hash of
+    // it, or nothing when the pass cannot tell.
+    using Signature = std::function<std::optional<std::uint64_t>()>;
     // Adds a pass; the returned id removes it.
     // `coversScreen`, when given, runs before any pass of the frame draws and tells whether this pass will
     // cover the whole screen with opaque pixels (a full-screen backdrop): the passes below it are skipped.
-    int AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen = nullptr);
+    // `signature`, when given, lets frames that this pass draws as before go undrawn (FrameUnchanged).
+    int AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen = nullptr,
+                Signature signature = nullptr);
     void RemovePass(int id);
 
     void SetFallbackView(View view) { fallbackView_ = view; }
@@ -68,6 +75,13 @@ class Renderer2D {
     // cover the whole screen, so that it need not be cleared.
     bool ScreenCovered();
 
+    // True when this frame would put on the screen exactly what the last frame drawn put there: every pass
+    // that would draw tells what it draws, and that is what they told then. The caller may then leave the
+    // screen as it is (no DrawFrame, no present). Runs the cover tests.
+    bool FrameUnchanged();
+    // The next frame is drawn whatever it shows (the window was exposed or resized, or a screenshot is due).
+    void ForgetDrawnFrame() { drawnSignature_.reset(); }
+
     const Stats& lastFrame() const { return stats_; }
     // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.
     void ReleaseTextures();
@@ -81,9 +95,13 @@ class Renderer2D {
         int order;
         std::function<void()> fn;
         std::function<bool()> covers;
+        Signature signature;
     };
     long long coverFrame_ = -1;  // the frame whose cover tests ran (-1: none since the last draw)
     int coverOrder_ = 0;  // passes below this order are hidden this frame
+    long long signatureFrame_ = -1;             // the frame FrameUnchanged last ran in
+    std::optional<std::uint64_t> frameSignature_;  // what it found then (nothing: some pass could not tell)
+    std::optional<std::uint64_t> drawnSignature_;  // the last frame drawn
     std::vector<Pass> passes_;
     int nextPassId_ = 1;
     View fallbackView_;

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -16,6 +19,7 @@
 #include "platform/gui/UIMesh.h"
 #include "platform/gui/backend/UITexture.h"
 #include "platform/render/Renderer2D.h"
+#include "platform/render/backend/RasterCache.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/TextureCache.h"
 
@@ -411,13 +415,49 @@ void DrawUi() {
     SDL_SetRenderDrawBlendMode(renderer, saved);
 }
 
+// What DrawUi will draw this frame, as a hash of every drawn graphic's triangles, art and mask (PrepareUi ran
+// for the frame: the cover tests come first).
+std::optional<std::uint64_t> UiSignature() {
+    const Prepared& f = frame;
+    if (!f.ready) return std::nullopt;
+    PixelHasher hash(0x756920706173ull);
+    hash.Add(&f.map, sizeof f.map);
+    auto text = [&hash](const std::string* s) {
+        const std::size_t n = s ? s->size() : 0;
+        hash.Add(&n, sizeof n);
+        if (n) hash.Add(s->data(), n);
+    };
+    for (const Drawn& d : f.drawn) {
+        const Canvas::Element& e = d.element;
+        const float placement[4] = {e.alpha, e.scale, e.offset.x, e.offset.y};
+        hash.Add(placement, sizeof placement);
+        hash.Add(&e.clipped, sizeof e.clipped);
+        if (e.clipped) hash.Add(&e.clip, sizeof e.clip);
+        const UIMesh& mesh = f.meshes[d.mesh];
+        hash.Add(mesh.vertices.data(), mesh.vertices.size() * sizeof(UIVertex));
+        hash.Add(mesh.indices.data(), mesh.indices.size() * sizeof(int));
+        text(&mesh.sprite);
+        // A text's pixels live in its own texture object: which one, and which of its surfaces.
+        const std::uintptr_t texture = reinterpret_cast<std::uintptr_t>(mesh.texture);
+        const unsigned long long version = mesh.texture ? mesh.texture->version : 0;
+        hash.Add(&texture, sizeof texture);
+        hash.Add(&version, sizeof version);
+        for (const UISpriteQuad& q : mesh.spriteQuads) {
+            text(q.sprite);
+            hash.Add(&q.pixelSize, sizeof q.pixelSize);
+            hash.Add(&q.firstVertex, sizeof q.firstVertex);
+        }
+    }
+    return hash.Finish();
+}
+
 }  // namespace
 
 void EnsureUiPass() {
     static bool added = false;
     if (added) return;
     added = true;
-    Renderer2D::Instance().AddPass(DrawUi, Renderer2D::kUiPass, PrepareUi);
+    Renderer2D::Instance().AddPass(DrawUi, Renderer2D::kUiPass, PrepareUi, UiSignature);
     // Components start with their user interface laid out: a tween that starts from a position reads the
     // one on screen, also in the first frame of a scene, which starts before it is drawn.
     Engine::Instance().SetBeforeStartHook([] {

@@ -31,6 +31,7 @@ void UITexture::SetSurface(SDL_Surface* s) {
     DropTexture();
     if (surface) SDL_FreeSurface(surface);
     surface = s;
+    ++version;
 }
 
 SDL_Texture* UITexture::TextureFor(SDL_Renderer* renderer) {

@@ -9,6 +9,7 @@ namespace Platform {
 // the renderer they belong to still exists; the surface stays and makes a new texture when drawn again.
 struct UITexture {
     SDL_Surface* surface = nullptr;  // white on transparent, owned; nullptr: nothing to draw
+    unsigned long long version = 0;  // counts SetSurface calls: other pixels, same object
 
     UITexture() = default;
     UITexture(const UITexture&) = delete;

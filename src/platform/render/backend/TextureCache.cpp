@@ -95,6 +95,7 @@ struct TextureCache::Impl {
     CachedTexture fallback, white, dot, none;
     long long frame = 1;
     long long rasterisations = 0;
+    unsigned long long generation = 0;
     std::size_t bytes = 0;
     std::size_t budget = kDefaultBudget;
     RasterCache disk;
@@ -683,6 +684,7 @@ void TextureCache::EndFrame() {
 
 void TextureCache::Clear() {
     Impl& m = *impl_;
+    ++m.generation;
     for (auto it = m.sources.begin(); it != m.sources.end();) {
         for (Variant& v : it->second.variants) m.Release(v.tex);
         it->second.variants.clear();
@@ -705,6 +707,7 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
     }
     RemoveImage(name);
     m.sources.erase(name);
+    ++m.generation;
     Source src;
     src.bytes = std::move(bytes);
     const bool svg = LooksLikeSvg(src.bytes);
@@ -725,6 +728,7 @@ void TextureCache::RemoveImage(const std::string& name) {
     if (it == m.sources.end() || !it->second.added) return;
     for (Variant& v : it->second.variants) m.Release(v.tex);
     m.sources.erase(it);
+    ++m.generation;
 }
 
 void TextureCache::SetRasterCache(const std::string& directory) {
@@ -733,6 +737,9 @@ void TextureCache::SetRasterCache(const std::string& directory) {
 
 long long TextureCache::rasterisations() const {
     return impl_->rasterisations;
+}
+unsigned long long TextureCache::generation() const {
+    return impl_->generation;
 }
 std::size_t TextureCache::bytes() const {
     return impl_->bytes;

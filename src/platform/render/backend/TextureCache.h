@@ -80,6 +80,9 @@ class TextureCache {
     void SetRasterCache(const std::string& directory);
 
     long long rasterisations() const;  // SVG rasterisations and image decodes so far
+    // Bumped whenever a name may stand for other pixels than before (an image added or removed, the
+    // textures dropped): a frame drawn from the same names and sizes is the same picture while it stays.
+    unsigned long long generation() const;
     std::size_t bytes() const;         // texture memory held
     void SetBudget(std::size_t bytes);
 
