@@ -9,6 +9,8 @@ namespace Assets::Larkspan::Script {
 LONGARM_COMPONENT(SwitchScene)
 
 void SwitchScene::Start() {
+    // The main scene's file is read and checked on a thread while the start-up screen shows.
+    Platform::SceneManager::Prefetch(sceneName);
     StartRoutine(LoadMain());
 }
 

@@ -198,6 +198,32 @@ TEST_F(Scenes, ASceneSwitchedInStartsInThatFrameBeforeItIsDrawnAndUpdatesInTheNe
     }
 }
 
+TEST_F(Scenes, APrefetchedSceneLoadsAsReadThenAndReportsItsErrorsWhenLoaded) {
+    SceneManager::Prefetch("Other");
+    SceneManager::Prefetch("Other");  // asked twice: read once
+    {
+        LogCatcher log;
+        SceneManager::Prefetch("Broken");
+        SceneManager::Prefetch("Nope");
+        EXPECT_TRUE(log.errors.empty()) << "nothing is reported before the load";
+    }
+    ASSERT_TRUE(SceneManager::LoadScene("Other"));
+    EXPECT_NE(GameObject::Find("Other"), nullptr);
+    LogCatcher log;
+    auto op = SceneManager::LoadSceneAsync("Broken", LoadSceneMode::Additive);
+    EXPECT_FALSE(SceneManager::LoadScene("Nope"));
+    Frame();
+    EXPECT_FALSE(op->succeeded());
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_NE(log.errors[0].find("cannot open 'scenes/Nope.json'"), std::string::npos) << log.errors[0];
+    EXPECT_NE(log.errors[1].find("scenes/Broken.json: /objects/0/components/0/fields/speed"),
+              std::string::npos)
+        << log.errors[1];  // at the end of the frame, as an asynchronous load's failure is
+    // A prefetch is used once: the next load reads the file again.
+    ASSERT_TRUE(SceneManager::LoadScene("Other", LoadSceneMode::Additive));
+    EXPECT_EQ(SceneManager::sceneCount(), 2);
+}
+
 TEST_F(Scenes, FromFileNamesTheSceneAfterTheFile) {
     ASSERT_TRUE(SceneManager::LoadSceneFromFile(std::string(LONGARM_TEST_FIXTURES) + "/scenes/Other.json"));
     Scene* scene = SceneManager::GetSceneByName("Other");

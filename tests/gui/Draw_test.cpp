@@ -263,8 +263,14 @@ TEST_F(DrawTest, AFrameGoesUndrawnOnlyWhileItWouldDrawWhatTheScreenShows) {
     std::string error;
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"/>";
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"a colour", [&] { box->color = {1, 0, 0, 1}; }},
-        {"a position", [&] { box->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({540, 320}); }},
+        {"a colour",
+         [&] {
+             box->color = {1, 0, 0, 1};
+         }},
+        {"a position",
+         [&] {
+             box->gameObject().GetComponent<RectTransform>()->SetAnchoredPosition({540, 320});
+         }},
         {"a text of the same size", [&] { text->text = "LEVEL 21"; }},
         {"an image added at run time", [&] { ASSERT_TRUE(frames.AddImage("ui/extra.svg", svg, error)); }},
         {"the window exposed", [&] { frames.ForgetDrawnFrame(); }},

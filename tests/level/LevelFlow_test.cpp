@@ -35,7 +35,8 @@ TEST_F(LevelFlow, SetupMapLoadsTheLevelAndEntersPlayWhenItReportsIn) {
     EXPECT_EQ(VC::CurrentMapId(), 1);
     EXPECT_EQ(VC::CurrentMap(), 2);
     EXPECT_EQ(gc().mapIdSelected, 1);
-    Frames(1);  // built and switched on at the end of the frame, where its map controller starts and reports in
+    Frames(
+        1);  // built and switched on at the end of the frame, where its map controller starts and reports in
     EXPECT_TRUE(Loaded("SceneMap 2"));
     EXPECT_EQ(gc().gameState, GameState::play);
     EXPECT_EQ(gc().currentSceneName, "SceneMap 2");

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -141,6 +143,30 @@ TEST(SqlitePrefStore, NanIsRefusedButKeptInMemory) {
     store = SqlitePrefStore::Open(dir.File("prefs.db"));
     EXPECT_FALSE(store->HasKey("f"));
     EXPECT_TRUE(log.Problems().size() == 1u);  // reopening found nothing wrong
+}
+
+TEST(SqlitePrefStore, AFreshFileIsMadeWholeBesideAndWhatACrashLeftThereIsReplaced) {
+    namespace fs = std::filesystem;
+    for (const bool leftover : {false, true}) {
+        SCOPED_TRACE(leftover ? "a side file left by a crash" : "an empty folder");
+        TempDir dir;
+        // A crash while the side file was made leaves it and its log; neither may reach the store.
+        if (leftover) {
+            std::ofstream(dir.File("prefs.db.new")) << "half a database";
+            std::ofstream(dir.File("prefs.db.new-wal")) << "half a log";
+        }
+        PrefsTest::LogCapture log;
+        auto store = SqlitePrefStore::Open(dir.File("prefs.db"));
+        ASSERT_TRUE(store->Persistent());
+        EXPECT_TRUE(log.Problems().empty());
+        EXPECT_FALSE(fs::exists(dir.File("prefs.db.new")));
+        EXPECT_FALSE(fs::exists(dir.File("prefs.db.new-wal")));
+        ASSERT_TRUE(store->SetString("language", "Korean"));
+        store.reset();
+        store = SqlitePrefStore::Open(dir.File("prefs.db"));
+        EXPECT_EQ(store->GetString("language", ""), "Korean");
+        EXPECT_TRUE(log.Problems().empty());
+    }
 }
 
 TEST(SqlitePrefStore, KeepsItsSettingsOnDisk) {

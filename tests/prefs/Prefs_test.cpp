@@ -56,6 +56,21 @@ TEST_F(PrefsFacade, ADataFolderKeepsValuesAcrossRuns) {
     EXPECT_TRUE(std::filesystem::exists(dir.File("prefs.db")));
 }
 
+TEST_F(PrefsFacade, OpeningInTheBackgroundIsWaitedForByTheFirstUse) {
+    TempDir dir;
+    ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
+    Prefs::SetInt("CurrentMapId", 7);
+    Prefs::Install(nullptr);
+    Prefs::OpenDataDirInBackground(dir.path);
+    EXPECT_EQ(Prefs::GetInt("CurrentMapId"), 7);  // never the empty stand-in
+    EXPECT_TRUE(Prefs::Store().Persistent());
+    // An Install meanwhile wins over the open it waited for.
+    Prefs::OpenDataDirInBackground(dir.path);
+    Prefs::Install(nullptr);
+    EXPECT_FALSE(Prefs::Store().Persistent());
+    EXPECT_FALSE(Prefs::HasKey("CurrentMapId"));
+}
+
 TEST_F(PrefsFacade, AnUnusableFolderFallsBackToMemoryWithOneLogLine) {
     TempDir dir;
     std::ofstream(dir.File("not-a-folder")) << "x";

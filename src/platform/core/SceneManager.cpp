@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <future>
+#include <map>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -43,6 +46,14 @@ struct Job {
     std::string failure;  // set when the request already failed (reported at the end of the frame)
 };
 
+// A scene file read and parsed (SceneLoader::Parse) off the frame thread; the loader is null when the file
+// could not be read.
+struct Parsed {
+    AssetData data;
+    std::string label;  // the file, as errors name it
+    std::unique_ptr<SceneLoader> loader;
+};
+
 // A synchronous load made inside a frame, waiting for the end of the frame to switch.
 struct PendingSwitch {
     std::unique_ptr<SceneLoader> loader;
@@ -53,6 +64,7 @@ struct PendingSwitch {
 struct State {
     std::vector<PendingSwitch> switches;
     std::deque<Job> jobs;
+    std::map<std::string, std::future<Parsed>> prefetched;  // by scene path
     std::vector<std::pair<int, SceneManager::LoadedListener>> loaded;
     std::vector<std::pair<int, SceneManager::UnloadedListener>> unloaded;
     int nextId = 1;
@@ -89,18 +101,40 @@ std::string Fail(const std::string& what) {
     return line;
 }
 
-// Reads nothing: parses and checks `data`; nullptr (error logged) on failure.
-std::unique_ptr<SceneLoader> Prepare(const AssetData& data, const std::string& label, std::string& error) {
-    if (!data) {
-        error = Fail(data.error);
+// Reads and parses; logs nothing (any thread).
+Parsed ReadAndParse(AssetData data, const std::string& label) {
+    Parsed out{std::move(data), label, nullptr};
+    if (!out.data) return out;
+    out.loader = std::make_unique<SceneLoader>();
+    out.loader->Parse(out.data.data, label);
+    return out;
+}
+
+// The prefetched parse of the scene file at `path`, or one made now.
+Parsed ParsedScene(const std::string& path) {
+    auto& prefetched = state().prefetched;
+    if (auto it = prefetched.find(path); it != prefetched.end()) {
+        std::future<Parsed> pending = std::move(it->second);
+        prefetched.erase(it);
+        try {
+            return pending.get();
+        } catch (const std::exception&) {  // out of memory on that thread: read it here
+        }
+    }
+    return ReadAndParse(Assets::Read(path), path);
+}
+
+// The loader of a parse that worked; nullptr (error logged) otherwise.
+std::unique_ptr<SceneLoader> Prepare(Parsed parsed, std::string& error) {
+    if (!parsed.data) {
+        error = Fail(parsed.data.error);
         return nullptr;
     }
-    auto loader = std::make_unique<SceneLoader>();
-    if (!loader->Parse(data.data, label)) {
-        error = Fail(loader->error().ToString());
+    if (parsed.loader->failed()) {
+        error = Fail(parsed.loader->error().ToString());
         return nullptr;
     }
-    return loader;
+    return std::move(parsed.loader);
 }
 
 void UnloadNow(Scene& scene) {
@@ -129,9 +163,10 @@ void Switch(SceneLoader& loader, Scene& scene, LoadSceneMode mode) {
     for (auto& [id, fn] : listeners) fn(scene, mode);
 }
 
-bool LoadNow(const AssetData& data, const std::string& label, const std::string& name, LoadSceneMode mode) {
+bool LoadNow(Parsed parsed, const std::string& name, LoadSceneMode mode) {
     std::string error;
-    auto loader = Prepare(data, label, error);
+    const std::string label = parsed.label;
+    auto loader = Prepare(std::move(parsed), error);
     if (!loader) return false;
     Engine& engine = Engine::Instance();
     Scene& scene = engine.CreateScene(name, label);
@@ -150,12 +185,12 @@ bool LoadNow(const AssetData& data, const std::string& label, const std::string&
     return true;
 }
 
-std::shared_ptr<AsyncOperation> LoadLater(const AssetData& data, const std::string& label,
-                                          const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> LoadLater(Parsed parsed, const std::string& name, LoadSceneMode mode) {
+    const std::string label = parsed.label;
     Job job;
     job.op = std::make_shared<AsyncOperation>();
     job.mode = mode;
-    job.loader = Prepare(data, label, job.failure);
+    job.loader = Prepare(std::move(parsed), job.failure);
     if (job.loader) {
         job.scene = &Engine::Instance().CreateScene(name, label);
         job.scene->SetLoaded(false);
@@ -242,29 +277,39 @@ void AsyncOperation::OnComplete(std::function<void(AsyncOperation&)> callback) {
 }
 
 bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-    std::string path = ScenePath(name);
-    return LoadNow(Assets::Read(path), path, name, mode);
+    return LoadNow(ParsedScene(ScenePath(name)), name, mode);
 }
 
 bool SceneManager::LoadSceneFromFile(const std::string& path, LoadSceneMode mode) {
-    return LoadNow(Assets::ReadUserFile(path), path, StemOf(path), mode);
+    return LoadNow(ReadAndParse(Assets::ReadUserFile(path), path), StemOf(path), mode);
 }
 
 bool SceneManager::LoadSceneFromText(std::string_view json, const std::string& label, LoadSceneMode mode) {
     AssetData data;
     data.ok = true;
     data.data.assign(json.data(), json.size());
-    return LoadNow(data, label, StemOf(label), mode);
+    return LoadNow(ReadAndParse(std::move(data), label), StemOf(label), mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
-    std::string path = ScenePath(name);
-    return LoadLater(Assets::Read(path), path, name, mode);
+    return LoadLater(ParsedScene(ScenePath(name)), name, mode);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneFromFileAsync(const std::string& path,
                                                                      LoadSceneMode mode) {
-    return LoadLater(Assets::ReadUserFile(path), path, StemOf(path), mode);
+    return LoadLater(ReadAndParse(Assets::ReadUserFile(path), path), StemOf(path), mode);
+}
+
+void SceneManager::Prefetch(const std::string& name) {
+    const std::string path = ScenePath(name);
+    auto& prefetched = state().prefetched;
+    if (prefetched.count(path)) return;
+    try {
+        prefetched[path] =
+            std::async(std::launch::async, [path] { return ReadAndParse(Assets::Read(path), path); });
+    } catch (const std::system_error&) {  // no thread to be had: the load reads the file itself
+        prefetched.erase(path);
+    }
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene* scene) {
@@ -373,6 +418,7 @@ void SceneManager::Reset() {
         if (job.op && !job.op->isDone()) Access::Cancel(*job.op);
     s.jobs.clear();
     s.switches.clear();
+    s.prefetched.clear();  // each waits for its thread
     s.loaded.clear();
     s.unloaded.clear();
     s.perFrame = 200;

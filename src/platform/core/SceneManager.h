@@ -36,6 +36,11 @@ class SceneManager {
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneFromFileAsync(const std::string& path,
                                                                   LoadSceneMode mode = LoadSceneMode::Single);
+    // Starts reading and checking "assets/scenes/<name>.json" on a thread of its own, for a load of that
+    // scene coming soon: the next LoadScene or LoadSceneAsync of `name` takes the result (waiting for it if
+    // need be) instead of reading the file then. Errors are reported by that load, as without it.
+    static void Prefetch(const std::string& name);
+
     // Destroys the scene's objects at the end of a coming frame. The persistent scene cannot be unloaded.
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene* scene);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
@@ -62,8 +67,8 @@ class SceneManager {
     // Objects an asynchronous load creates per frame (default 200, at least 1).
     static void SetObjectsPerFrame(size_t count);
 
-    // Engine hooks: pending switches, loads and unloads (true when a scene was switched in, so that the engine
-    // starts its objects before they are first drawn); Reset forgets every operation and listener.
+    // Engine hooks: pending switches, loads and unloads (true when a scene was switched in, so that the
+    // engine starts its objects before they are first drawn); Reset forgets every operation and listener.
     static bool EndOfFrame();
     static void Reset();
 };

@@ -50,8 +50,8 @@ bool Prefs::OpenDataDir(const std::string& dataDir) {
 void Prefs::OpenDataDirInBackground(const std::string& dataDir) {
     Installed();  // an earlier open finishes first
     try {
-        slot().opening =
-            std::async(std::launch::async, [path = StorePath(dataDir)] { return SqlitePrefStore::Open(path); });
+        slot().opening = std::async(std::launch::async,
+                                    [path = StorePath(dataDir)] { return SqlitePrefStore::Open(path); });
     } catch (const std::system_error&) {  // no thread to be had: open it here
         OpenDataDir(dataDir);
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -113,6 +114,58 @@ std::string RunPragma(sqlite3* db, const char* sql, int& rc) {
     }
     sqlite3_finalize(st);
     return result;
+}
+
+// Makes a fresh, empty store at `path` when nothing of one is there (no file, no -wal, -shm or -journal).
+// The file is made in memory, marked for write-ahead logging in its header (bytes 18 and 19, as the switch
+// to that mode marks them), written under a side name, synced once and renamed into place: a crash leaves
+// either no store (made again next time) or a whole one. Creating it in place syncs it about ten times.
+// False when it did not (the caller then creates it in place); a side file left by a crash is replaced.
+bool CreateFresh(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec) || ec) return false;
+    for (const char* suffix : kWalSuffixes)
+        if (fs::exists(path + suffix, ec) || ec) return false;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    PrefDatabase::Harden(db);
+    const std::string sql = std::string(PrefDatabase::kCreateTable) +
+                            "; PRAGMA user_version=" + std::to_string(PrefDatabase::kFormatVersion) + ";";
+    sqlite3_int64 size = 0;
+    unsigned char* image = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
+                               ? sqlite3_serialize(db, "main", &size, 0)
+                               : nullptr;
+    sqlite3_close_v2(db);
+    const std::string side = path + ".new";
+    bool made = image && size >= 100;
+    if (made) {
+        image[18] = image[19] = 2;
+        for (const char* suffix : kWalSuffixes) fs::remove(side + suffix, ec);
+        const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        made = fd >= 0;
+        for (sqlite3_int64 done = 0; made && done < size;) {
+            const ssize_t n = ::write(fd, image + done, static_cast<size_t>(size - done));
+            if (n < 0 && errno == EINTR) continue;
+            made = n > 0;
+            done += n > 0 ? n : 0;
+        }
+        made = made && ::fdatasync(fd) == 0;
+        if (fd >= 0) made = ::close(fd) == 0 && made;
+    }
+    sqlite3_free(image);
+    if (made) {
+        fs::rename(side, path, ec);
+        made = !ec;
+    }
+    if (!made) {
+        fs::remove(side, ec);
+        return false;
+    }
+    SyncDirectory(fs::path(path).parent_path());
+    return true;
 }
 
 std::unique_ptr<PrefStore> InMemory(const std::string& path, const std::string& reason,
@@ -247,6 +300,7 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const 
         auto impl = std::make_unique<Impl>();
         impl->path = path;
         std::string error;
+        if (options.vfs.empty()) CreateFresh(path);
         impl->db = OpenConnection(path, options, error);
         if (!impl->db) return InMemory(path, error, {});
 

@@ -27,8 +27,8 @@ struct Display::Impl {
     bool vsync = false;
     bool fullscreen = false;
     bool software = false;
-    float dpi = 0.0f;              // of the window's screen, 0 when unknown
-    std::vector<SDL_FRect> split;  // scratch for AlignForSoftware
+    float dpi = 0.0f;                 // of the window's screen, 0 when unknown
+    std::vector<SDL_FRect> split;     // scratch for AlignForSoftware
     std::atomic<bool> exposed{true};  // set by WatchWindow, taken by TakeExposed
 
     void Fill(std::vector<SDL_FRect>& rects, Color color, float scale);

@@ -97,9 +97,9 @@ class Renderer2D {
         std::function<bool()> covers;
         Signature signature;
     };
-    long long coverFrame_ = -1;  // the frame whose cover tests ran (-1: none since the last draw)
-    int coverOrder_ = 0;  // passes below this order are hidden this frame
-    long long signatureFrame_ = -1;             // the frame FrameUnchanged last ran in
+    long long coverFrame_ = -1;      // the frame whose cover tests ran (-1: none since the last draw)
+    int coverOrder_ = 0;             // passes below this order are hidden this frame
+    long long signatureFrame_ = -1;  // the frame FrameUnchanged last ran in
     std::optional<std::uint64_t> frameSignature_;  // what it found then (nothing: some pass could not tell)
     std::optional<std::uint64_t> drawnSignature_;  // the last frame drawn
     std::vector<Pass> passes_;

@@ -83,7 +83,7 @@ class TextureCache {
     // Bumped whenever a name may stand for other pixels than before (an image added or removed, the
     // textures dropped): a frame drawn from the same names and sizes is the same picture while it stays.
     unsigned long long generation() const;
-    std::size_t bytes() const;         // texture memory held
+    std::size_t bytes() const;  // texture memory held
     void SetBudget(std::size_t bytes);
 
   private:
