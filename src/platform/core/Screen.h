@@ -10,6 +10,10 @@ struct Screen {
     static inline int height = 1920;
     // Dots per inch of the display; 0 when unknown.
     static inline float dpi = 0.0f;
+    // Output pixels per unit of width and height above, when the display draws at another resolution than
+    // it lays out (a 540 x 960 window showing the 1080 x 1920 layout: 0.5). Art and text are made at the
+    // output's resolution, so that they are drawn pixel for pixel.
+    static inline float pixelsPerUnit = 1.0f;
 };
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/backend/UITexture.h"
@@ -67,11 +68,12 @@ const UITexture* Text::texture() const {
     return pixels_.get();
 }
 
-float Text::CanvasScale() const {
+float Text::RasterScale() const {
+    // Canvas units to screen units, then to the output's pixels: the text is drawn pixel for pixel.
     for (const Transform* t = &transform(); t; t = t->parent())
         if (const Canvas* c = t->gameObject().GetComponent<Canvas>(); c && c->isRootCanvas())
-            return c->scaleFactor();
-    return 1.0f;
+            return c->scaleFactor() * Screen::pixelsPerUnit;
+    return Screen::pixelsPerUnit;
 }
 
 int Text::PixelSize(float scale) const {
@@ -81,7 +83,7 @@ int Text::PixelSize(float scale) const {
 
 float Text::MeasureWidth(std::string_view utf8) const {
     if (utf8.empty()) return 0.0f;
-    float scale = CanvasScale();
+    float scale = RasterScale();
     int pixelSize = PixelSize(scale);
     Font* face = FontFor(font.empty() ? defaultFont : font);
     if (pixelSize < 1 || !face || !face->SetSize(pixelSize)) return 0.0f;
@@ -89,7 +91,7 @@ float Text::MeasureWidth(std::string_view utf8) const {
 }
 
 bool Text::Refresh() {
-    float scale = CanvasScale();
+    float scale = RasterScale();
     int pixelSize = PixelSize(scale);
     float width = rectTransform().rect().width * scale;
     int wrapWidth = wrap ? std::clamp(static_cast<int>(std::lround(width)), 1, 1 << 15) : 0;

@@ -62,8 +62,9 @@ class Text : public Graphic {
 
   private:
     int PixelSize(float scale) const;
-    // Pixels per canvas unit: the root canvas's scale (a text's own scale tweens do not re-render it).
-    float CanvasScale() const;
+    // Output pixels per canvas unit: the root canvas's scale times the display's pixels per screen unit (a
+    // text's own scale tweens do not re-render it).
+    float RasterScale() const;
 
     std::unique_ptr<UITexture> pixels_;
     // What the current pixels were made from.

@@ -255,6 +255,7 @@ void Display::Close() {
     m.vsync = false;
     m.software = false;
     m.fullscreen = false;
+    Screen::pixelsPerUnit = 1.0f;
 }
 
 bool Display::IsOpen() const {
@@ -302,6 +303,8 @@ bool Display::SyncScreen() {
     Screen::width = s.logicalWidth;
     Screen::height = s.logicalHeight;
     Screen::dpi = impl_->dpi;
+    Screen::pixelsPerUnit = std::min(static_cast<float>(out.width) / static_cast<float>(s.logicalWidth),
+                                     static_cast<float>(out.height) / static_cast<float>(s.logicalHeight));
     // Cameras measure the screen in the same units as the pointer: logical ones.
     for (Camera* camera : Camera::allCameras()) {
         camera->pixelWidth = s.logicalWidth;
