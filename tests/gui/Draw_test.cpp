@@ -299,3 +299,36 @@ TEST_F(DrawTest, AFrameGoesUndrawnOnlyWhileItWouldDrawWhatTheScreenShows) {
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());
 }
+
+TEST_F(DrawTest, ATextShowsItsColourAndAlphaAndANewColourAtOnce) {
+    // In software a text of one colour is copied from pixels tinted beforehand: the tint must follow the
+    // colour, alpha included, from frame to frame.
+    auto* text = AddWith<Text>("label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200}});
+    text->text = "MMMM";
+    text->fontSize = 160;
+    auto strongest = [&] {
+        Rgb best{0, 0, 0};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Uint32 v = static_cast<const Uint32*>(surface->pixels)[y * (surface->pitch / 4) + x];
+                const Rgb c{int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
+                if (c.r + c.g + c.b > best.r + best.g + best.b) best = c;
+            }
+        return best;
+    };
+    const struct {
+        Color colour;
+        Rgb seen;
+    } cases[] = {
+        {{1, 0.5f, 0, 0.6f}, {153, 77, 0}},  // over black
+        {{0, 1, 1, 1}, {0, 255, 255}},
+        {{0, 1, 1, 0.25f}, {0, 64, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.colour.r) + " " + std::to_string(c.colour.g) + " " +
+                     std::to_string(c.colour.b) + " " + std::to_string(c.colour.a));
+        text->color = c.colour;
+        Draw();
+        EXPECT_TRUE(Is(strongest(), c.seen, 3));
+    }
+}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct Mapping {
     float kx = 1.0f, ky = 1.0f;  // screen pixels to renderer units
     float screenHeight = 0.0f;
     float outputScale = 1.0f;  // output pixels per renderer unit
+    bool software = false;     // the renderer draws in software
 };
 
 // A mask's screen rectangle in renderer units (y down), rounded outwards to whole units.
@@ -285,9 +287,20 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
     }
     SDL_Texture* texture = nullptr;
     bool opaque = false;
+    verts.clear();
+    for (const UIVertex& v : mesh.vertices) verts.push_back(ToRenderer(v, e, map));
     if (mesh.texture) {
-        texture = mesh.texture->TextureFor(renderer);
+        // In software a text of one colour is drawn from pixels of that colour: copying is several times
+        // faster than tinting while copying.
+        const bool oneColour = map.software && !verts.empty() &&
+                               std::all_of(verts.begin(), verts.end(), [&](const SDL_Vertex& v) {
+                                   return std::memcmp(&v.color, &verts.front().color, sizeof v.color) == 0;
+                               });
+        texture = oneColour ? mesh.texture->TintedFor(renderer, verts.front().color)
+                            : mesh.texture->TextureFor(renderer);
         if (!texture) return;
+        if (oneColour)
+            for (SDL_Vertex& v : verts) v.color = {255, 255, 255, 255};
     } else if (!mesh.sprite.empty()) {
         const TextureRequest want = RequestFor(mesh, e, map);
         CachedTexture t = Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight);
@@ -295,8 +308,6 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         opaque = t.opaque;
         if (!texture) return;
     }
-    verts.clear();
-    for (const UIVertex& v : mesh.vertices) verts.push_back(ToRenderer(v, e, map));
     if (!DrawUprightQuad(renderer, texture, mesh.indices, verts, opaque))
         DrawPieces(renderer, texture, mesh.indices, verts, map, pieces);
     ++stats.graphicsDrawn;
@@ -330,6 +341,8 @@ bool MappingNow(SDL_Renderer* renderer, Mapping& map) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer, &ow, &oh);
     if (ow > 0 && oh > 0) map.outputScale = std::min(ow / logical.x, oh / logical.y);
+    SDL_RendererInfo info;
+    map.software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return true;
 }
 

@@ -21,12 +21,20 @@ struct UITexture {
     // The texture of the surface on `renderer`, made when missing, stale or of another renderer;
     // nullptr without a surface or when SDL fails.
     SDL_Texture* TextureFor(SDL_Renderer* renderer);
+    // The same with `tint` multiplied into its pixels, to be drawn untinted: a software renderer copies
+    // untinted pixels several times faster than it tints them while copying. Made again when the tint
+    // changes; nullptr as TextureFor.
+    SDL_Texture* TintedFor(SDL_Renderer* renderer, SDL_Color tint);
     void DropTexture();
     void Reset();
 
   private:
+    SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels);
+
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    bool tinted_ = false;  // texture_ holds the surface times tint_
+    SDL_Color tint_{255, 255, 255, 255};
 };
 
 }  // namespace Platform
