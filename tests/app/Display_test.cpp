@@ -7,11 +7,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/RectTransform.h"
 #include "platform/render/Display.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/render/backend/AssetFile.h"
+#include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SdlAccess.h"
+#include "platform/render/backend/TextureCache.h"
 
 namespace fs = std::filesystem;
 using Platform::Color;
@@ -195,4 +208,63 @@ TEST(DisplayShape, LogicalHeightFollowsTheWindowWithinTheLayoutShapes) {
         EXPECT_EQ(Platform::Screen::height, c.logicalHeight);
         d.Close();
     }
+}
+
+// In software, a full-screen opaque backdrop that the raster cache holds is copied from the mapped file
+// straight into the window, without a texture; it must show exactly what the texture showed, also with
+// letterbox bars.
+TEST(Display, ACachedBackdropIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
+    namespace P = Platform;
+    const fs::path dir = fs::temp_directory_path() / ("longarm_backdrop_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "art");
+    // Four blocks of colour, made for the 1080 x 1920 layout (a 540 x 960 output takes it at half size, pixel
+    // for pixel): a copy a row or a column off shows.
+    std::ofstream(dir / "art" / "bands.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1080\" height=\"1920\" viewBox=\"0 0 108 192\">"
+           "<rect width=\"54\" height=\"96\" fill=\"#ff0000\"/><rect x=\"54\" width=\"54\" height=\"96\" "
+           "fill=\"#00ff00\"/><rect y=\"96\" width=\"54\" height=\"96\" fill=\"#0000ff\"/>"
+           "<rect x=\"54\" y=\"96\" width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    P::Assets::SetRoot(dir.string());
+    P::Backend::SetAssetRoot(dir.string());
+    P::Renderer2D& frames = P::Renderer2D::Instance();
+    frames.SetRasterCache((dir / "rasters").string());
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{600, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Display d;
+        std::string error;
+        ASSERT_TRUE(d.Open(Headless(w, h, false), error)) << error;
+        P::GameObject* canvas = P::GameObject::Create("Canvas");
+        canvas->AddComponent<P::Canvas>();
+        P::GameObject* backdrop = P::GameObject::Create("Backdrop");
+        backdrop->transform().SetParent(&canvas->transform(), false);
+        auto* rect = backdrop->AddComponent<P::RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        rect->sizeDelta = {0, 0};
+        backdrop->AddComponent<P::Image>()->sprite = "art/bands.svg";
+        auto draw = [&] {
+            P::Engine::Instance().Frame(1.0 / 60);
+            d.Clear({0, 0, 0, 1}, frames.ScreenCovered());
+            frames.DrawFrame();
+            return ReadBack(d);
+        };
+        frames.ReleaseTextures();
+        const std::vector<Uint8> fromTexture = draw();  // rasterised now, and kept on disk
+        frames.ReleaseTextures();
+        const std::vector<Uint8> copied = draw();
+        EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the backdrop";
+        EXPECT_GT(P::Backend::Textures().mappedBytes(), 0u);
+        EXPECT_TRUE(copied == fromTexture) << "the copy differs from the texture's picture";
+        const size_t lowerLeft = (720 * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 100)) * 4;
+        EXPECT_EQ(copied[lowerLeft + 2], 255) << "blue, lower left";
+        EXPECT_EQ(copied[lowerLeft], 0);
+        if (w > 540) EXPECT_EQ(copied[(480 * static_cast<size_t>(w) + 10) * 4 + 2], 0) << "a black bar";
+        P::Engine::Instance().Reset();
+        frames.ReleaseTextures();
+    }
+    frames.SetRasterCache("");
+    P::Assets::SetRoot("");
+    P::Backend::SetAssetRoot("");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }

@@ -313,6 +313,41 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
     ++stats.graphicsDrawn;
 }
 
+// Software only: a screen-covering raster copied straight into the window's surface, which the software
+// renderer draws into, after what is queued before it; false (nothing drawn) unless it fits pixel for pixel.
+bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh,
+                  const Canvas::Element& e, const Mapping& map) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
+    if (!screen || mesh.vertices.size() != 4) return false;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // renderer units, y down
+    for (const UIVertex& v : mesh.vertices) {
+        const SDL_FPoint p = ToRenderer(v, e, map).position;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    SDL_Rect viewport;
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetViewport(renderer, &viewport);
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    const float w = (x1 - x0) * sx, h = (y1 - y0) * sy;
+    if (std::abs(w - static_cast<float>(art.w)) > 1.0f || std::abs(h - static_cast<float>(art.h)) > 1.0f)
+        return false;
+    SDL_RenderFlush(renderer);
+    const SDL_Rect area{
+        static_cast<int>(std::lround(viewport.x * sx)), static_cast<int>(std::lround(viewport.y * sy)),
+        static_cast<int>(std::lround(viewport.w * sx)), static_cast<int>(std::lround(viewport.h * sy))};
+    SDL_Rect to{
+        static_cast<int>(std::lround((viewport.x + x0) * sx + (w - static_cast<float>(art.w)) * 0.5f)),
+        static_cast<int>(std::lround((viewport.y + y0) * sy + (h - static_cast<float>(art.h)) * 0.5f)), art.w,
+        art.h};
+    SDL_Rect savedClip;
+    SDL_GetClipRect(screen, &savedClip);
+    SDL_SetClipRect(screen, &area);
+    const bool ok = SDL_BlitSurface(const_cast<SDL_Surface*>(&art), nullptr, screen, &to) == 0;
+    SDL_SetClipRect(screen, &savedClip);
+    return ok;
+}
+
 // The frame's graphics, laid out and meshed by PrepareUi, drawn by DrawUi. Kept between frames: the pass
 // allocates nothing once they have grown.
 struct Drawn {
@@ -322,6 +357,8 @@ struct Drawn {
 struct Prepared {
     bool ready = false;   // PrepareUi ran for the frame DrawUi is about to draw
     bool covers = false;  // an opaque graphic covers the whole screen
+    // In software, that graphic's raster mapped from the disk cache: copied straight to the window.
+    const SDL_Surface* direct = nullptr;
     Mapping map;
     std::vector<Canvas::Element> elements;
     std::vector<Drawn> drawn;
@@ -375,19 +412,25 @@ bool PrepareUi() {
     // What an opaque full-screen graphic (a backdrop over a screen below) hides is neither rasterised nor
     // drawn: the last such graphic is the first one drawn.
     size_t first = 0;
+    f.direct = nullptr;
     for (size_t i = f.drawn.size(); i-- > 0;) {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!CoversScreen(mesh, f.drawn[i].element)) continue;
         const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
-        if (Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight).opaque) {
+        const SDL_Surface* mapped =
+            f.map.software ? Textures().MappedOpaque(mesh.sprite, want.pixelWidth, want.pixelHeight)
+                           : nullptr;
+        if (mapped || Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight).opaque) {
             first = i;
             f.covers = true;
+            f.direct = mapped;
             break;
         }
     }
     f.drawn.erase(f.drawn.begin(), f.drawn.begin() + static_cast<std::ptrdiff_t>(first));
     stats.graphicsHidden = static_cast<int>(first);
-    for (const Drawn& d : f.drawn) {  // after the meshes stopped moving
+    for (const Drawn& d : f.drawn) {                       // after the meshes stopped moving
+        if (f.direct && &d == &f.drawn.front()) continue;  // copied from its mapped raster
         const UIMesh& mesh = f.meshes[d.mesh];
         if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
         for (const UISpriteQuad& q : mesh.spriteQuads)
@@ -412,7 +455,14 @@ void DrawUi() {
     static std::vector<SDL_Vertex> verts, pieces;
     bool clipping = false;
     SDL_Rect clip{};
+    const bool copied = frame.direct && !frame.drawn.empty() &&
+                        CopyToWindow(renderer, *frame.direct, frame.meshes[frame.drawn.front().mesh],
+                                     frame.drawn.front().element, map);
     for (const Drawn& d : frame.drawn) {
+        if (copied && &d == &frame.drawn.front()) {
+            ++stats.graphicsDrawn;
+            continue;
+        }
         const Canvas::Element& e = d.element;
         // Masks: the clip is set again only between graphics of different masks.
         SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};

@@ -35,11 +35,19 @@ struct Variant {
     long long lastUsed = 0;
 };
 
+// An opaque raster mapped from the disk cache, with a surface over its pixels (MappedOpaque).
+struct Mapped {
+    int step = 0;
+    RasterView view;
+    SDL_Surface* surface = nullptr;
+};
+
 struct Source {
     enum class Kind { Missing, Image, Svg } kind = Kind::Missing;
     int naturalWidth = 16, naturalHeight = 16;
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
+    std::vector<Mapped> mapped;
     bool added = false;    // given at run time (AddImage): kept across Clear
     bool checked = false;  // rasterised once: an SVG whose document states its size is trusted until then
     std::string name;      // its path, for log lines
@@ -97,6 +105,7 @@ struct TextureCache::Impl {
     long long rasterisations = 0;
     unsigned long long generation = 0;
     std::size_t bytes = 0;
+    std::size_t mappedBytes = 0;
     std::size_t budget = kDefaultBudget;
     RasterCache disk;
 
@@ -161,6 +170,15 @@ struct TextureCache::Impl {
         t.opaque = Opaque(*s);
         bytes += static_cast<std::size_t>(t.width) * t.height * 4;
         return t;
+    }
+
+    void ReleaseMapped(Source& src) {
+        for (Mapped& m : src.mapped) {
+            mappedBytes -=
+                std::min(mappedBytes, static_cast<std::size_t>(m.view.width()) * m.view.height() * 4);
+            SDL_FreeSurface(m.surface);
+        }
+        src.mapped.clear();
     }
 
     void Release(CachedTexture& t) {
@@ -485,6 +503,26 @@ SpriteInfo TextureCache::Info(const std::string& path) {
     return info;
 }
 
+const SDL_Surface* TextureCache::MappedOpaque(const std::string& path, float pixelWidth, float pixelHeight) {
+    Impl& m = *impl_;
+    Source& src = m.Load(path);
+    if (src.kind != Source::Kind::Svg) return nullptr;
+    const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
+    for (const Mapped& found : src.mapped)
+        if (found.step == plan.step) return found.surface;
+    RasterView view = m.disk.Map(src.bytes, plan.w, plan.h);
+    if (!view || !view.opaque()) return nullptr;
+    // Read only: the blit reads it, nothing writes it.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view.pixels()), plan.w,
+                                                              plan.h, 32, plan.w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return nullptr;
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    m.mappedBytes += static_cast<std::size_t>(plan.w) * plan.h * 4;
+    src.checked = true;
+    src.mapped.push_back(Mapped{plan.step, std::move(view), surface});
+    return surface;
+}
+
 CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, float pixelHeight) {
     Impl& m = *impl_;
     Source& src = m.Load(path);
@@ -688,6 +726,7 @@ void TextureCache::Clear() {
     for (auto it = m.sources.begin(); it != m.sources.end();) {
         for (Variant& v : it->second.variants) m.Release(v.tex);
         it->second.variants.clear();
+        m.ReleaseMapped(it->second);
         if (it->second.added)
             ++it;
         else
@@ -706,7 +745,11 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
         return false;
     }
     RemoveImage(name);
-    m.sources.erase(name);
+    if (auto shadowed = m.sources.find(name); shadowed != m.sources.end()) {  // an asset file of that name
+        for (Variant& v : shadowed->second.variants) m.Release(v.tex);
+        m.ReleaseMapped(shadowed->second);
+        m.sources.erase(shadowed);
+    }
     ++m.generation;
     Source src;
     src.bytes = std::move(bytes);
@@ -727,6 +770,7 @@ void TextureCache::RemoveImage(const std::string& name) {
     auto it = m.sources.find(name);
     if (it == m.sources.end() || !it->second.added) return;
     for (Variant& v : it->second.variants) m.Release(v.tex);
+    m.ReleaseMapped(it->second);
     m.sources.erase(it);
     ++m.generation;
 }
@@ -743,6 +787,9 @@ unsigned long long TextureCache::generation() const {
 }
 std::size_t TextureCache::bytes() const {
     return impl_->bytes;
+}
+std::size_t TextureCache::mappedBytes() const {
+    return impl_->mappedBytes;
 }
 void TextureCache::SetBudget(std::size_t bytes) {
     impl_->budget = bytes;
