@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "UiFixture.h"
@@ -9,6 +12,8 @@
 #include "platform/gui/backend/UITexture.h"
 #include "platform/render/Font.h"
 #include "platform/render/backend/AssetFile.h"
+#include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/TextureCache.h"
 
 using namespace UiTest;
 
@@ -98,6 +103,40 @@ TEST_F(TextTest, RendersAgainOnlyWhenTextSizeOrWidthChange) {
     EXPECT_EQ(text->renderCount(), 4);
     // Drawn at the same canvas size, from more pixels.
     EXPECT_NEAR(text->texture()->surface->h / text->renderedSize().y, 1.25f, 1e-4f);
+}
+
+TEST_F(TextTest, ATextDrawnBeforeComesFromTheRasterCacheWithoutRendering) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("longarm_text_cache_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    Backend::Textures().SetRasterCache(dir.string());
+    text->text = "LONGARM";
+    text->fontSize = 120;
+    UIMesh mesh;
+    text->PopulateMesh(mesh, 1.0f);
+    ASSERT_EQ(text->renderCount(), 1);
+    // Another text of the same font, size, width, alignment and words: the same pixels, not rendered.
+    auto* again = AddWith<Text>("again", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {600, 200}});
+    again->text = "LONGARM";
+    again->fontSize = 120;
+    canvas->Layout();
+    again->PopulateMesh(mesh, 1.0f);
+    EXPECT_EQ(again->renderCount(), 0);
+    ASSERT_NE(again->texture()->surface, nullptr);
+    EXPECT_EQ(again->texture()->surface->w, text->texture()->surface->w);
+    EXPECT_EQ(again->texture()->surface->h, text->texture()->surface->h);
+    EXPECT_EQ(InkedPixels(*again), InkedPixels(*text));
+    EXPECT_EQ(again->renderedSize().x, text->renderedSize().x);
+    // Other words, or another alignment, are rendered.
+    again->text = "LONGARM!";
+    again->PopulateMesh(mesh, 1.0f);
+    EXPECT_EQ(again->renderCount(), 1);
+    again->text = "LONGARM";
+    again->alignment = Text::Alignment::UpperLeft;
+    again->PopulateMesh(mesh, 1.0f);
+    EXPECT_EQ(again->renderCount(), 2);
+    Backend::Textures().SetRasterCache("");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TextTest, WrapsAtTheRectangleWidth) {

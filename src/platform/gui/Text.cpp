@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -16,7 +17,10 @@
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/backend/UITexture.h"
 #include "platform/render/Font.h"
+#include "platform/render/backend/AssetFile.h"
 #include "platform/render/backend/FontAccess.h"
+#include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/TextureCache.h"
 
 namespace Platform {
 
@@ -42,6 +46,29 @@ Font* FontFor(const std::string& path) {
         return nullptr;
     }
     return fonts.emplace(path, std::move(font)).first->second.get();
+}
+
+// What decides a text's pixels, as a raster cache document: the font file (by its size and time), SDL_ttf's
+// version, the pixel size, the wrap width, the alignment and the text; empty when the font file is not found.
+std::string TextDocument(const std::string& fontPath, int pixelSize, int wrapWidth, int alignment,
+                         const std::string& text) {
+    static std::map<std::string, std::string> stamps;
+    auto it = stamps.find(fontPath);
+    if (it == stamps.end()) {
+        std::error_code ec;
+        const std::filesystem::path file = Backend::AssetRoot() + fontPath;
+        const auto size = std::filesystem::file_size(file, ec);
+        const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+        std::string stamp;
+        if (!ec) stamp = std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
+        it = stamps.emplace(fontPath, stamp).first;
+    }
+    if (it->second.empty()) return {};
+    const SDL_version* ttf = TTF_Linked_Version();
+    std::string document = "text\n" + fontPath + "\n" + it->second + "\n";
+    for (int v : {int(ttf->major), int(ttf->minor), int(ttf->patch), pixelSize, wrapWidth, alignment})
+        document += std::to_string(v) + "\n";
+    return document + text;
 }
 
 int WrappedAlign(Text::Alignment a) {
@@ -109,11 +136,19 @@ bool Text::Refresh() {
     renderedScale_ = scale > 0.0f ? scale : 1.0f;
     pixels_->SetSurface(nullptr);
     if (text.empty() || pixelSize < 1) return false;
+    std::string shown = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
+    // A text drawn before (this run or an earlier one) comes from the raster cache: no font is opened.
+    const std::string document =
+        TextDocument(fontPath, pixelSize, wrapWidth, static_cast<int>(alignment), shown);
+    if (!document.empty())
+        if (SDL_Surface* kept = Backend::Textures().CachedRaster(document)) {
+            pixels_->SetSurface(kept);
+            return true;
+        }
     Font* face = FontFor(fontPath);
     if (!face || !face->SetSize(pixelSize)) return false;
     TTF_Font* ttf = Backend::FontAccess::Handle(*face);
     TTF_SetFontWrappedAlign(ttf, WrappedAlign(alignment));
-    std::string shown = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
     const SDL_Color white{255, 255, 255, 255};
     // One line that fits renders tight, so alignment can place it; several lines render as wide as the
     // rectangle with SDL_ttf aligning each line.
@@ -127,6 +162,7 @@ bool Text::Refresh() {
         Log::Warn(std::string("text: cannot render: ") + TTF_GetError());
         return false;
     }
+    if (!document.empty()) Backend::Textures().KeepRaster(document, *s);
     pixels_->SetSurface(s);
     return true;
 }

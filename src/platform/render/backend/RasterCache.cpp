@@ -28,9 +28,17 @@ struct Header {
     std::uint64_t document;  // hash of the SVG bytes and the rasteriser's version
     std::uint64_t pixels;    // hash of the pixel rows
     std::uint32_t opaque;    // 1: every pixel at full alpha
-    std::uint32_t unused;
+    std::uint32_t format;    // SDL pixel format of the rows; 0 (entries from before it was kept): RGBA32
 };
 static_assert(sizeof(Header) == 40);
+
+// The seed of an entry's pixel hash: its shape and format, so that a header that lies about them fails the
+// check (entries from before the format was kept hashed their pixels alone).
+std::uint64_t ShapeSeed(std::uint32_t w, std::uint32_t h, std::uint32_t format) {
+    return format == 0
+               ? 0
+               : (static_cast<std::uint64_t>(w) << 40) ^ (static_cast<std::uint64_t>(h) << 16) ^ format;
+}
 
 // The document's identity: its bytes, and the rasteriser that turned them into pixels.
 std::uint64_t DocumentKey(const std::string& document) {
@@ -110,6 +118,7 @@ RasterView::RasterView(RasterView&& o) noexcept
       pixels_(o.pixels_),
       width_(o.width_),
       height_(o.height_),
+      format_(o.format_),
       opaque_(o.opaque_) {
     o.map_ = nullptr;
     o.pixels_ = nullptr;
@@ -123,6 +132,7 @@ RasterView& RasterView::operator=(RasterView&& o) noexcept {
         pixels_ = o.pixels_;
         width_ = o.width_;
         height_ = o.height_;
+        format_ = o.format_;
         opaque_ = o.opaque_;
         o.map_ = nullptr;
         o.pixels_ = nullptr;
@@ -131,36 +141,57 @@ RasterView& RasterView::operator=(RasterView&& o) noexcept {
 }
 
 RasterView RasterCache::Map(const std::string& document, int w, int h) const {
-    RasterView view;
-    if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return view;
+    if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return {};
     const std::uint64_t key = DocumentKey(document);
-    const std::string path = PathFor(key, w, h);
+    return MapEntry(PathFor(key, w, h), key, w, h, SDL_PIXELFORMAT_RGBA32);
+}
+
+RasterView RasterCache::MapAnySize(const std::string& document) const {
+    if (dir_.empty()) return {};
+    const std::uint64_t key = DocumentKey(document);
+    return MapEntry(PathFor(key, 0, 0), key, 0, 0, 0);
+}
+
+RasterView RasterCache::MapEntry(const std::string& path, std::uint64_t key, int w, int h,
+                                 Uint32 format) const {
+    RasterView view;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return view;
     struct stat st {};
-    const std::size_t want = sizeof(Header) + static_cast<std::size_t>(w) * h * 4;
+    Header head{};
     void* map = nullptr;
-    // Mapped, not read: the pixels go from the page cache straight into the texture.
-    if (fstat(fd, &st) == 0 && static_cast<std::size_t>(st.st_size) == want) {
-        map = mmap(nullptr, want, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (map == MAP_FAILED) map = nullptr;
+    std::size_t want = 0;
+    // The size from the header when it is not known: it must still agree with the file's length.
+    if (fstat(fd, &st) == 0 && pread(fd, &head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)) {
+        if (w == 0 && head.width <= 1u << 15 && head.height <= 1u << 15) {
+            w = static_cast<int>(head.width);
+            h = static_cast<int>(head.height);
+        }
+        want = sizeof(Header) + static_cast<std::size_t>(w) * h * 4;
+        // Mapped, not read: the pixels go from the page cache straight into the texture.
+        if (w > 0 && h > 0 && static_cast<std::size_t>(st.st_size) == want) {
+            map = mmap(nullptr, want, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (map == MAP_FAILED) map = nullptr;
+        }
     }
     close(fd);
     if (!map) return view;
     view.map_ = map;
     view.mapSize_ = want;
-    Header head{};
-    std::memcpy(&head, map, sizeof head);
     const auto* pixels = static_cast<const char*>(map) + sizeof head;
+    const Uint32 stored = head.format == 0 ? SDL_PIXELFORMAT_RGBA32 : head.format;
     if (std::memcmp(head.magic, kMagic, 8) != 0 || head.width != static_cast<std::uint32_t>(w) ||
         head.height != static_cast<std::uint32_t>(h) || head.document != key ||
-        HashBytes(pixels, want - sizeof head) != head.pixels) {
+        (format && stored != format) || SDL_BYTESPERPIXEL(stored) != 4 ||
+        HashBytes(pixels, want - sizeof head, ShapeSeed(head.width, head.height, head.format)) !=
+            head.pixels) {
         Log::Debug("render: a cached raster did not check out; rasterising again");
         return RasterView{};
     }
     view.pixels_ = pixels;
     view.width_ = w;
     view.height_ = h;
+    view.format_ = stored;
     view.opaque_ = head.opaque == 1;
     std::error_code ec;  // used: the trim keeps it over entries not used for longer
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);
@@ -168,9 +199,17 @@ RasterView RasterCache::Map(const std::string& document, int w, int h) const {
 }
 
 SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const {
-    RasterView view = Map(document, w, h);
+    return Copy(Map(document, w, h));
+}
+
+SDL_Surface* RasterCache::LoadAnySize(const std::string& document) const {
+    return Copy(MapAnySize(document));
+}
+
+SDL_Surface* RasterCache::Copy(const RasterView& view) {
     if (!view) return nullptr;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    const int w = view.width(), h = view.height();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, view.format());
     if (!s) return nullptr;
     for (int y = 0; y < h; ++y)
         std::memcpy(static_cast<char*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
@@ -189,11 +228,28 @@ void RasterCache::Store(const std::string& document, std::initializer_list<const
 }
 
 void RasterCache::Store(const std::string& document, const std::vector<const SDL_Surface*>& bands) {
-    if (dir_.empty() || bands.empty()) return;
+    if (dir_.empty() || bands.empty() || !bands.front()) return;
+    if (bands.front()->format->format != SDL_PIXELFORMAT_RGBA32) return;
+    int h = 0;
+    for (const SDL_Surface* b : bands) h += b ? b->h : 0;
+    const std::uint64_t key = DocumentKey(document);
+    StoreEntry(PathFor(key, bands.front()->w, h), key, bands);
+}
+
+void RasterCache::StoreAnySize(const std::string& document, const SDL_Surface& raster) {
+    if (dir_.empty()) return;
+    const std::uint64_t key = DocumentKey(document);
+    StoreEntry(PathFor(key, 0, 0), key, {&raster});
+}
+
+void RasterCache::StoreEntry(const std::string& path, std::uint64_t key,
+                             const std::vector<const SDL_Surface*>& bands) const {
+    if (dir_.empty() || bands.empty() || !bands.front()) return;
     const int w = bands.front()->w;
+    const Uint32 format = bands.front()->format->format;
     int h = 0;
     for (const SDL_Surface* b : bands) {
-        if (!b || b->w != w || b->format->format != SDL_PIXELFORMAT_RGBA32) return;
+        if (!b || b->w != w || b->format->format != format || b->format->BytesPerPixel != 4) return;
         h += b->h;
     }
     if (static_cast<long long>(w) * h < kSmallestPixels) return;
@@ -203,8 +259,6 @@ void RasterCache::Store(const std::string& document, const std::vector<const SDL
         trimmed_ = true;
         Trim(kMostBytes);
     }
-    const std::uint64_t key = DocumentKey(document);
-    const std::string path = PathFor(key, w, h);
     // Written aside and renamed into place: a reader sees a whole entry or none.
     const std::string temp = path + "." + std::to_string(getpid()) + ".part";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
@@ -215,7 +269,8 @@ void RasterCache::Store(const std::string& document, const std::vector<const SDL
     head.height = static_cast<std::uint32_t>(h);
     head.document = key;
     head.opaque = 1;
-    PixelHasher hash;
+    head.format = format;
+    PixelHasher hash(ShapeSeed(head.width, head.height, head.format));
     const size_t row = static_cast<size_t>(w) * 4;
     for (const SDL_Surface* b : bands) {
         if (!Opaque(*b)) head.opaque = 0;

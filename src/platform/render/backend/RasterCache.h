@@ -26,7 +26,8 @@ class RasterView {
     const void* pixels() const { return pixels_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    bool opaque() const { return opaque_; }  // every pixel at full alpha, learnt when it was stored
+    bool opaque() const { return opaque_; }    // every pixel at full alpha, learnt when it was stored
+    Uint32 format() const { return format_; }  // SDL pixel format of the rows
     explicit operator bool() const { return pixels_ != nullptr; }
 
   private:
@@ -35,6 +36,7 @@ class RasterView {
     std::size_t mapSize_ = 0;
     const void* pixels_ = nullptr;
     int width_ = 0, height_ = 0;
+    Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
     bool opaque_ = false;
 };
 
@@ -57,13 +59,24 @@ class RasterCache {
     void Store(const std::string& document, const std::vector<const SDL_Surface*>& bands);
     void Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands);
 
+    // Rasters whose size is known only once they are made (texts), of any 32-bit format: found by
+    // `document` alone and copied into a new surface of the format they were stored in; nullptr on a miss.
+    SDL_Surface* LoadAnySize(const std::string& document) const;
+    RasterView MapAnySize(const std::string& document) const;
+    void StoreAnySize(const std::string& document, const SDL_Surface& raster);
+
     // Drops the oldest entries while the folder holds more than `bytes`.
     void Trim(std::uintmax_t bytes) const;
 
   private:
     std::string PathFor(std::uint64_t key, int w, int h) const;
+    // An entry at `path` of w x h (0 x 0: as its header says) and `format` (0: any); empty on a miss.
+    RasterView MapEntry(const std::string& path, std::uint64_t key, int w, int h, Uint32 format) const;
+    void StoreEntry(const std::string& path, std::uint64_t key,
+                    const std::vector<const SDL_Surface*>& bands) const;
+    static SDL_Surface* Copy(const RasterView& view);
     std::string dir_;
-    bool trimmed_ = false;
+    mutable bool trimmed_ = false;  // the folder was trimmed this run
 };
 
 // FNV-style 64-bit hash over bytes in four lanes; fed in pieces it gives what one call over them gives.

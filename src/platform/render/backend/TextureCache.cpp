@@ -779,6 +779,14 @@ void TextureCache::SetRasterCache(const std::string& directory) {
     impl_->disk.SetDirectory(directory);
 }
 
+SDL_Surface* TextureCache::CachedRaster(const std::string& document) const {
+    return impl_->disk.LoadAnySize(document);
+}
+
+void TextureCache::KeepRaster(const std::string& document, const SDL_Surface& raster) {
+    impl_->disk.StoreAnySize(document, raster);
+}
+
 long long TextureCache::rasterisations() const {
     return impl_->rasterisations;
 }

@@ -84,6 +84,10 @@ class TextureCache {
 
     // Large SVG rasters are kept in this folder between runs (empty: off).
     void SetRasterCache(const std::string& directory);
+    // Rasters made elsewhere (texts) kept in that folder under `document`, whatever their size and 32-bit
+    // format: a copy, or nullptr on a miss or with the folder off.
+    SDL_Surface* CachedRaster(const std::string& document) const;
+    void KeepRaster(const std::string& document, const SDL_Surface& raster);
 
     long long rasterisations() const;  // SVG rasterisations and image decodes so far
     // Bumped whenever a name may stand for other pixels than before (an image added or removed, the
