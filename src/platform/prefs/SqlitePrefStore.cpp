@@ -300,7 +300,7 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const 
         auto impl = std::make_unique<Impl>();
         impl->path = path;
         std::string error;
-        if (options.vfs.empty()) CreateFresh(path);
+        const bool fresh = options.vfs.empty() && CreateFresh(path);
         impl->db = OpenConnection(path, options, error);
         if (!impl->db) return InMemory(path, error, {});
 
@@ -313,6 +313,13 @@ std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const 
                 return InMemory(path, error, impl->values.Values());
             }
             if (found.verdict == Verdict::Empty) SyncDirectory(fs::path(path).parent_path());
+            // A fresh store's log is started here (one rewrite of the header's version, synced), so that the
+            // first value stored, on the frame thread, costs what any later one does.
+            if (fresh) {
+                const std::string touch =
+                    "PRAGMA user_version=" + std::to_string(PrefDatabase::kFormatVersion);
+                sqlite3_exec(impl->db, touch.c_str(), nullptr, nullptr, nullptr);
+            }
             return std::unique_ptr<PrefStore>(new SqlitePrefStore(std::move(impl)));
         }
 
