@@ -140,9 +140,10 @@ bool Text::Refresh() {
     // A text drawn before (this run or an earlier one) comes from the raster cache: no font is opened.
     const std::string document =
         TextDocument(fontPath, pixelSize, wrapWidth, static_cast<int>(alignment), shown);
+    std::shared_ptr<const void> mapping;
     if (!document.empty())
-        if (SDL_Surface* kept = Backend::Textures().CachedRaster(document)) {
-            pixels_->SetSurface(kept);
+        if (SDL_Surface* kept = Backend::Textures().CachedRaster(document, mapping)) {
+            pixels_->SetSurface(kept, std::move(mapping));
             return true;
         }
     Font* face = FontFor(fontPath);

@@ -27,10 +27,11 @@ UITexture::~UITexture() {
     Reset();
 }
 
-void UITexture::SetSurface(SDL_Surface* s) {
+void UITexture::SetSurface(SDL_Surface* s, std::shared_ptr<const void> keeper) {
     DropTexture();
     if (surface) SDL_FreeSurface(surface);
     surface = s;
+    keeper_ = std::move(keeper);
     ++version;
 }
 
@@ -52,28 +53,52 @@ SDL_Texture* UITexture::TextureFor(SDL_Renderer* renderer) {
 
 SDL_Texture* UITexture::TintedFor(SDL_Renderer* renderer, SDL_Color tint) {
     if (!surface || !renderer) return nullptr;
-    const bool same =
-        tinted_ && tint.r == tint_.r && tint.g == tint_.g && tint.b == tint_.b && tint.a == tint_.a;
-    if (texture_ && renderer_ == renderer && same) return texture_;
-    DropTexture();
-    SDL_Surface* tinted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (!tinted) return nullptr;
-    // Each channel times the tint's, alpha included (a straight-alpha surface stays one).
-    const Uint32 tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
-    auto scale = [](Uint32 v, Uint32 by) { return (v * by + 127) / 255; };
-    for (int y = 0; y < tinted->h; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(tinted->pixels) + y * tinted->pitch);
-        for (int x = 0; x < tinted->w; ++x) {
-            const Uint32 p = row[x];
-            row[x] = scale(p >> 24, ta) << 24 | scale((p >> 16) & 255, tr) << 16 |
-                     scale((p >> 8) & 255, tg) << 8 | scale(p & 255, tb);
-        }
+    const bool same = tint.r == tint_.r && tint.g == tint_.g && tint.b == tint_.b && tint.a == tint_.a;
+    if (texture_ && renderer_ == renderer && tinted_ && same) return texture_;
+    if (texture_ && (renderer_ != renderer || !tinted_)) DropTexture();
+    if (!texture_) {
+        // Streaming: the tinted pixels are written straight into it, and again into it on a new tint.
+        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     surface->w, surface->h);
+        if (!texture_) return nullptr;
+        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+        renderer_ = renderer;
+        Live().insert(this);
     }
-    SDL_Texture* made = MakeTexture(renderer, tinted);
-    SDL_FreeSurface(tinted);
-    tinted_ = made != nullptr;
+    tinted_ = WriteTinted(tint);
     tint_ = tint;
-    return made;
+    if (!tinted_) DropTexture();
+    return texture_;
+}
+
+// Each channel of the surface times the tint's, alpha included (a straight-alpha surface stays one), into the
+// locked texture.
+bool UITexture::WriteTinted(SDL_Color tint) {
+    SDL_Surface* argb = surface;
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!argb) return false;
+    }
+    void* out = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_LockTexture(texture_, nullptr, &out, &pitch) == 0;
+    if (locked) {
+        const Uint32 tr = tint.r, tg = tint.g, tb = tint.b, ta = tint.a;
+        auto scale = [](Uint32 v, Uint32 by) { return (v * by + 127) / 255; };
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* from =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+            auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out) + y * pitch);
+            for (int x = 0; x < argb->w; ++x) {
+                const Uint32 p = from[x];
+                to[x] = scale(p >> 24, ta) << 24 | scale((p >> 16) & 255, tr) << 16 |
+                        scale((p >> 8) & 255, tg) << 8 | scale(p & 255, tb);
+            }
+        }
+        SDL_UnlockTexture(texture_);
+    }
+    if (argb != surface) SDL_FreeSurface(argb);
+    return locked;
 }
 
 void UITexture::DropTexture() {

@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <memory>
+
 namespace Platform {
 
 // Textures made here are freed when the current renderer changes (render/backend/RenderContext.h), while
@@ -16,8 +18,9 @@ struct UITexture {
     UITexture& operator=(const UITexture&) = delete;
     ~UITexture();
 
-    // Takes ownership of `s` (nullptr clears); the texture is made again on the next draw.
-    void SetSurface(SDL_Surface* s);
+    // Takes ownership of `s` (nullptr clears); the texture is made again on the next draw. `keeper`, when
+    // given, holds the memory of the surface's pixels (a mapped file) for as long as the surface is used.
+    void SetSurface(SDL_Surface* s, std::shared_ptr<const void> keeper = nullptr);
     // The texture of the surface on `renderer`, made when missing, stale or of another renderer;
     // nullptr without a surface or when SDL fails.
     SDL_Texture* TextureFor(SDL_Renderer* renderer);
@@ -30,7 +33,9 @@ struct UITexture {
 
   private:
     SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels);
+    bool WriteTinted(SDL_Color tint);
 
+    std::shared_ptr<const void> keeper_;
     SDL_Texture* texture_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     bool tinted_ = false;  // texture_ holds the surface times tint_

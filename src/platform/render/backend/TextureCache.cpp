@@ -779,8 +779,15 @@ void TextureCache::SetRasterCache(const std::string& directory) {
     impl_->disk.SetDirectory(directory);
 }
 
-SDL_Surface* TextureCache::CachedRaster(const std::string& document) const {
-    return impl_->disk.LoadAnySize(document);
+SDL_Surface* TextureCache::CachedRaster(const std::string& document,
+                                        std::shared_ptr<const void>& keeper) const {
+    auto view = std::make_shared<RasterView>(impl_->disk.MapAnySize(document));
+    if (!*view) return nullptr;
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view->pixels()), view->width(), view->height(),
+                                           32, view->width() * 4, view->format());
+    if (s) keeper = std::move(view);
+    return s;
 }
 
 void TextureCache::KeepRaster(const std::string& document, const SDL_Surface& raster) {

@@ -85,8 +85,9 @@ class TextureCache {
     // Large SVG rasters are kept in this folder between runs (empty: off).
     void SetRasterCache(const std::string& directory);
     // Rasters made elsewhere (texts) kept in that folder under `document`, whatever their size and 32-bit
-    // format: a copy, or nullptr on a miss or with the folder off.
-    SDL_Surface* CachedRaster(const std::string& document) const;
+    // format: a surface over the mapped file, whose mapping `keeper` holds (its pixels are read only), or
+    // nullptr on a miss or with the folder off.
+    SDL_Surface* CachedRaster(const std::string& document, std::shared_ptr<const void>& keeper) const;
     void KeepRaster(const std::string& document, const SDL_Surface& raster);
 
     long long rasterisations() const;  // SVG rasterisations and image decodes so far
