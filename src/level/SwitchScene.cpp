@@ -8,9 +8,12 @@ namespace Assets::Larkspan::Script {
 
 LONGARM_COMPONENT(SwitchScene)
 
-void SwitchScene::Start() {
-    // The main scene's file is read and checked on a thread while the start-up screen shows.
+void SwitchScene::Awake() {
+    // The main scene's file is read and checked on a thread from the moment the start-up scene exists.
     Platform::SceneManager::Prefetch(sceneName);
+}
+
+void SwitchScene::Start() {
     StartRoutine(LoadMain());
 }
 

@@ -15,6 +15,7 @@ class SwitchScene : public Platform::Component {
   public:
     static inline const std::string sceneName = "MainScene";
 
+    void Awake() override;
     void Start() override;
     // The load of the main scene once started; empty before.
     const std::shared_ptr<Platform::AsyncOperation>& operation() const { return operation_; }
