@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <deque>
 #include <future>
@@ -305,8 +307,11 @@ void SceneManager::Prefetch(const std::string& name) {
     auto& prefetched = state().prefetched;
     if (prefetched.count(path)) return;
     try {
-        prefetched[path] =
-            std::async(std::launch::async, [path] { return ReadAndParse(Assets::Read(path), path); });
+        prefetched[path] = std::async(std::launch::async, [path] {
+            Parsed parsed = ReadAndParse(Assets::Read(path), path);
+            SDL_TLSCleanup();  // SDL keeps an error text per thread (a missing file sets one); this one ends
+            return parsed;
+        });
     } catch (const std::system_error&) {  // no thread to be had: the load reads the file itself
         prefetched.erase(path);
     }
