@@ -210,10 +210,10 @@ TEST(DisplayShape, LogicalHeightFollowsTheWindowWithinTheLayoutShapes) {
     }
 }
 
-// In software, a full-screen opaque backdrop that the raster cache holds is copied from the mapped file
-// straight into the window, without a texture; it must show exactly what the texture showed, also with
-// letterbox bars.
-TEST(Display, ACachedBackdropIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
+// In software, untinted art that the raster cache holds at its drawn size (a full-screen opaque backdrop, a
+// see-through badge over it) is copied from the mapped file straight into the window, without a texture; it
+// must show exactly what the textures showed, also with letterbox bars.
+TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     namespace P = Platform;
     const fs::path dir = fs::temp_directory_path() / ("longarm_backdrop_" + std::to_string(::getpid()));
     fs::create_directories(dir / "art");
@@ -224,6 +224,11 @@ TEST(Display, ACachedBackdropIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
            "<rect width=\"54\" height=\"96\" fill=\"#ff0000\"/><rect x=\"54\" width=\"54\" height=\"96\" "
            "fill=\"#00ff00\"/><rect y=\"96\" width=\"54\" height=\"96\" fill=\"#0000ff\"/>"
            "<rect x=\"54\" y=\"96\" width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    // Half-transparent, at 200 x 200 layout units: 100 x 100 pixels on a 540 x 960 output.
+    std::ofstream(dir / "art" / "badge.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 20 20\">"
+           "<circle cx=\"10\" cy=\"10\" r=\"9\" fill=\"#ffcc00\" fill-opacity=\"0.5\"/>"
+           "<rect x=\"2\" y=\"2\" width=\"4\" height=\"4\" fill=\"#00ffff\"/></svg>";
     P::Assets::SetRoot(dir.string());
     P::Backend::SetAssetRoot(dir.string());
     P::Renderer2D& frames = P::Renderer2D::Instance();
@@ -242,6 +247,12 @@ TEST(Display, ACachedBackdropIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         rect->anchorMax = {1, 1};
         rect->sizeDelta = {0, 0};
         backdrop->AddComponent<P::Image>()->sprite = "art/bands.svg";
+        P::GameObject* badge = P::GameObject::Create("Badge");
+        badge->transform().SetParent(&canvas->transform(), false);
+        auto* place = badge->AddComponent<P::RectTransform>();
+        place->sizeDelta = {200, 200};
+        place->SetAnchoredPosition({-300, 500});
+        badge->AddComponent<P::Image>()->sprite = "art/badge.svg";
         auto draw = [&] {
             P::Engine::Instance().Frame(1.0 / 60);
             d.Clear({0, 0, 0, 1}, frames.ScreenCovered());
@@ -252,7 +263,7 @@ TEST(Display, ACachedBackdropIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         const std::vector<Uint8> fromTexture = draw();  // rasterised now, and kept on disk
         frames.ReleaseTextures();
         const std::vector<Uint8> copied = draw();
-        EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the backdrop";
+        EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the backdrop or the badge";
         EXPECT_GT(P::Backend::Textures().mappedBytes(), 0u);
         EXPECT_TRUE(copied == fromTexture) << "the copy differs from the texture's picture";
         const size_t lowerLeft = (720 * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 100)) * 4;

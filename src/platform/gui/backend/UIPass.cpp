@@ -255,9 +255,9 @@ void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::E
     if (drew) ++stats.graphicsDrawn;
 }
 
-// True when the graphic hides the whole screen by itself: an untinted upright quad of a sprite at full alpha,
-// drawn whole, covering every screen pixel (its art still has to prove opaque).
-bool CoversScreen(const UIMesh& mesh, const Canvas::Element& e) {
+// True for an untinted upright quad of a sprite at full alpha, drawn whole and unmasked (and, with
+// `unmirrored`, the right way round), with its screen rectangle in `bounds`.
+bool PlainArt(const UIMesh& mesh, const Canvas::Element& e, bool unmirrored, UIRect* bounds = nullptr) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (mesh.texture || mesh.sprite.empty() || !mesh.spriteQuads.empty() || e.clipped ||
         mesh.vertices.size() != 4 || mesh.indices.size() != 6 ||
@@ -275,8 +275,23 @@ bool CoversScreen(const UIMesh& mesh, const Canvas::Element& e) {
         const Vector2 p = v.position * e.scale + e.offset;
         if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
     }
-    return x0 <= 0.0f && y0 <= 0.0f && x1 >= static_cast<float>(Screen::width) &&
-           y1 >= static_cast<float>(Screen::height);
+    // The texture's corners at the quad's, not mirrored or turned in its rectangle.
+    for (const UIVertex& v : mesh.vertices) {
+        if (!unmirrored) break;
+        const Vector2 p = v.position * e.scale + e.offset;
+        if ((v.uv.x == 1.0f) != (p.x == x1) || (v.uv.y == 1.0f) != (p.y == y1)) return false;
+    }
+    if (bounds) *bounds = UIRect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+// True when the graphic hides the whole screen by itself: plain art covering every screen pixel (its art
+// still has to prove opaque).
+bool CoversScreen(const UIMesh& mesh, const Canvas::Element& e) {
+    UIRect r;
+    return PlainArt(mesh, e, false, &r) && r.x <= 0.0f && r.y <= 0.0f &&
+           r.x + r.width >= static_cast<float>(Screen::width) &&
+           r.y + r.height >= static_cast<float>(Screen::height);
 }
 
 void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element& e, const Mapping& map,
@@ -315,11 +330,11 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
 
 // Software only: a screen-covering raster copied straight into the window's surface, which the software
 // renderer draws into, after what is queued before it; false (nothing drawn) unless it fits pixel for pixel.
-bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh,
-                  const Canvas::Element& e, const Mapping& map) {
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
-    if (!screen || mesh.vertices.size() != 4) return false;
+// Where an upright quad's art lands in the window's pixels when drawn pixel for pixel (`to`), and the
+// drawing area (`area`); false unless the art fits the quad within a pixel.
+bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh, const Canvas::Element& e,
+                const Mapping& map, SDL_Rect& to, SDL_Rect& area) {
+    if (mesh.vertices.size() != 4) return false;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // renderer units, y down
     for (const UIVertex& v : mesh.vertices) {
         const SDL_FPoint p = ToRenderer(v, e, map).position;
@@ -332,14 +347,26 @@ bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& 
     const float w = (x1 - x0) * sx, h = (y1 - y0) * sy;
     if (std::abs(w - static_cast<float>(art.w)) > 1.0f || std::abs(h - static_cast<float>(art.h)) > 1.0f)
         return false;
-    SDL_RenderFlush(renderer);
-    const SDL_Rect area{
+    area = SDL_Rect{
         static_cast<int>(std::lround(viewport.x * sx)), static_cast<int>(std::lround(viewport.y * sy)),
         static_cast<int>(std::lround(viewport.w * sx)), static_cast<int>(std::lround(viewport.h * sy))};
-    SDL_Rect to{
+    to = SDL_Rect{
         static_cast<int>(std::lround((viewport.x + x0) * sx + (w - static_cast<float>(art.w)) * 0.5f)),
         static_cast<int>(std::lround((viewport.y + y0) * sy + (h - static_cast<float>(art.h)) * 0.5f)), art.w,
         art.h};
+    return true;
+}
+
+// Software only: art mapped from the raster cache copied straight into the window's surface, which the
+// software renderer draws into, after what is queued before it; false (nothing drawn) unless it fits pixel
+// for pixel.
+bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh,
+                  const Canvas::Element& e, const Mapping& map) {
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
+    SDL_Rect to, area;
+    if (!screen || !WindowRect(renderer, art, mesh, e, map, to, area)) return false;
+    SDL_RenderFlush(renderer);
     SDL_Rect savedClip;
     SDL_GetClipRect(screen, &savedClip);
     SDL_SetClipRect(screen, &area);
@@ -357,8 +384,9 @@ struct Drawn {
 struct Prepared {
     bool ready = false;   // PrepareUi ran for the frame DrawUi is about to draw
     bool covers = false;  // an opaque graphic covers the whole screen
-    // In software, that graphic's raster mapped from the disk cache: copied straight to the window.
-    const SDL_Surface* direct = nullptr;
+    // In software, the art of each drawn graphic that is copied straight to the window from its raster
+    // mapped from the disk cache (nullptr: drawn from a texture).
+    std::vector<const SDL_Surface*> direct;
     Mapping map;
     std::vector<Canvas::Element> elements;
     std::vector<Drawn> drawn;
@@ -412,25 +440,35 @@ bool PrepareUi() {
     // What an opaque full-screen graphic (a backdrop over a screen below) hides is neither rasterised nor
     // drawn: the last such graphic is the first one drawn.
     size_t first = 0;
-    f.direct = nullptr;
     for (size_t i = f.drawn.size(); i-- > 0;) {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!CoversScreen(mesh, f.drawn[i].element)) continue;
         const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
-        const SDL_Surface* mapped =
-            f.map.software ? Textures().MappedOpaque(mesh.sprite, want.pixelWidth, want.pixelHeight)
-                           : nullptr;
+        const bool mapped =
+            f.map.software && Textures().Mapped(mesh.sprite, want.pixelWidth, want.pixelHeight, true);
         if (mapped || Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight).opaque) {
             first = i;
             f.covers = true;
-            f.direct = mapped;
             break;
         }
     }
     f.drawn.erase(f.drawn.begin(), f.drawn.begin() + static_cast<std::ptrdiff_t>(first));
     stats.graphicsHidden = static_cast<int>(first);
-    for (const Drawn& d : f.drawn) {                       // after the meshes stopped moving
-        if (f.direct && &d == &f.drawn.front()) continue;  // copied from its mapped raster
+    // In software, untinted upright art that the raster cache holds at the size it is drawn is copied from
+    // its file: no texture is made for it.
+    f.direct.assign(f.drawn.size(), nullptr);
+    SDL_Renderer* renderer = CurrentRenderer();
+    for (size_t i = 0; f.map.software && i < f.drawn.size(); ++i) {
+        const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
+        if (!PlainArt(mesh, f.drawn[i].element, true)) continue;
+        const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
+        const SDL_Surface* art = Textures().Mapped(mesh.sprite, want.pixelWidth, want.pixelHeight, false);
+        SDL_Rect to, area;
+        if (art && WindowRect(renderer, *art, mesh, f.drawn[i].element, f.map, to, area)) f.direct[i] = art;
+    }
+    for (size_t i = 0; i < f.drawn.size(); ++i) {  // after the meshes stopped moving
+        if (f.direct[i]) continue;                 // copied from its mapped raster
+        const Drawn& d = f.drawn[i];
         const UIMesh& mesh = f.meshes[d.mesh];
         if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
         for (const UISpriteQuad& q : mesh.spriteQuads)
@@ -455,11 +493,10 @@ void DrawUi() {
     static std::vector<SDL_Vertex> verts, pieces;
     bool clipping = false;
     SDL_Rect clip{};
-    const bool copied = frame.direct && !frame.drawn.empty() &&
-                        CopyToWindow(renderer, *frame.direct, frame.meshes[frame.drawn.front().mesh],
-                                     frame.drawn.front().element, map);
-    for (const Drawn& d : frame.drawn) {
-        if (copied && &d == &frame.drawn.front()) {
+    for (size_t i = 0; i < frame.drawn.size(); ++i) {
+        const Drawn& d = frame.drawn[i];
+        if (i < frame.direct.size() && frame.direct[i] &&
+            CopyToWindow(renderer, *frame.direct[i], frame.meshes[d.mesh], d.element, map)) {
             ++stats.graphicsDrawn;
             continue;
         }

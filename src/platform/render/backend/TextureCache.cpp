@@ -35,8 +35,8 @@ struct Variant {
     long long lastUsed = 0;
 };
 
-// An opaque raster mapped from the disk cache, with a surface over its pixels (MappedOpaque).
-struct Mapped {
+// A raster mapped from the disk cache, with a surface over its pixels (TextureCache::Mapped).
+struct MappedRaster {
     int step = 0;
     RasterView view;
     SDL_Surface* surface = nullptr;
@@ -47,8 +47,9 @@ struct Source {
     int naturalWidth = 16, naturalHeight = 16;
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
-    std::vector<Mapped> mapped;
-    bool added = false;    // given at run time (AddImage): kept across Clear
+    std::vector<MappedRaster> mapped;
+    std::vector<int> unmapped;  // scale steps whose raster the disk cache did not have
+    bool added = false;         // given at run time (AddImage): kept across Clear
     bool checked = false;  // rasterised once: an SVG whose document states its size is trusted until then
     std::string name;      // its path, for log lines
 };
@@ -173,7 +174,7 @@ struct TextureCache::Impl {
     }
 
     void ReleaseMapped(Source& src) {
-        for (Mapped& m : src.mapped) {
+        for (MappedRaster& m : src.mapped) {
             mappedBytes -=
                 std::min(mappedBytes, static_cast<std::size_t>(m.view.width()) * m.view.height() * 4);
             SDL_FreeSurface(m.surface);
@@ -503,24 +504,31 @@ SpriteInfo TextureCache::Info(const std::string& path) {
     return info;
 }
 
-const SDL_Surface* TextureCache::MappedOpaque(const std::string& path, float pixelWidth, float pixelHeight) {
+const SDL_Surface* TextureCache::Mapped(const std::string& path, float pixelWidth, float pixelHeight,
+                                        bool opaqueOnly) {
     Impl& m = *impl_;
     Source& src = m.Load(path);
     if (src.kind != Source::Kind::Svg) return nullptr;
     const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
-    for (const Mapped& found : src.mapped)
-        if (found.step == plan.step) return found.surface;
+    for (const MappedRaster& found : src.mapped)
+        if (found.step == plan.step) return !opaqueOnly || found.view.opaque() ? found.surface : nullptr;
+    // A size whose raster is not on disk is looked for once per run, not every frame.
+    if (std::find(src.unmapped.begin(), src.unmapped.end(), plan.step) != src.unmapped.end()) return nullptr;
     RasterView view = m.disk.Map(src.bytes, plan.w, plan.h);
-    if (!view || !view.opaque()) return nullptr;
+    if (!view) {
+        src.unmapped.push_back(plan.step);
+        return nullptr;
+    }
     // Read only: the blit reads it, nothing writes it.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view.pixels()), plan.w,
                                                               plan.h, 32, plan.w * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    const bool opaque = view.opaque();
+    SDL_SetSurfaceBlendMode(surface, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     m.mappedBytes += static_cast<std::size_t>(plan.w) * plan.h * 4;
     src.checked = true;
-    src.mapped.push_back(Mapped{plan.step, std::move(view), surface});
-    return surface;
+    src.mapped.push_back(MappedRaster{plan.step, std::move(view), surface});
+    return !opaqueOnly || opaque ? surface : nullptr;
 }
 
 CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, float pixelHeight) {
@@ -727,6 +735,7 @@ void TextureCache::Clear() {
         for (Variant& v : it->second.variants) m.Release(v.tex);
         it->second.variants.clear();
         m.ReleaseMapped(it->second);
+        it->second.unmapped.clear();
         if (it->second.added)
             ++it;
         else

@@ -55,11 +55,11 @@ class TextureCache {
     // calls it with everything it is about to draw, so that a frame with new art waits for the slowest
     // raster instead of all of them in turn.
     void Prepare(const std::vector<TextureRequest>& requests);
-    // For a software renderer: the opaque raster ForSize would make, as a surface over the disk cache's
-    // mapped file, so that it is copied straight to the screen without a texture (a fresh texture's memory
-    // costs more than the copy). nullptr when the raster is not cached on disk or not opaque. It stays mapped
-    // until Clear, counted in mappedBytes.
-    const SDL_Surface* MappedOpaque(const std::string& path, float pixelWidth, float pixelHeight);
+    // For a software renderer: the raster ForSize would make, as a surface over the disk cache's mapped file
+    // (blending unless opaque), so that it is copied straight to the screen without a texture (a fresh
+    // texture's memory costs more than the copy). nullptr when the raster is not cached on disk, or, with
+    // `opaqueOnly`, not opaque. It stays mapped until Clear, counted in mappedBytes.
+    const SDL_Surface* Mapped(const std::string& path, float pixelWidth, float pixelHeight, bool opaqueOnly);
 
     // The art at tileWidth x tileHeight pixels repeated over a texture at least minWidth x height pixels:
     // columns start at the left edge, rows are centred vertically.
@@ -95,7 +95,7 @@ class TextureCache {
     // textures dropped): a frame drawn from the same names and sizes is the same picture while it stays.
     unsigned long long generation() const;
     std::size_t bytes() const;        // texture memory held
-    std::size_t mappedBytes() const;  // pixels held mapped from the disk cache (MappedOpaque)
+    std::size_t mappedBytes() const;  // pixels held mapped from the disk cache (Mapped)
     void SetBudget(std::size_t bytes);
 
   private:
