@@ -75,6 +75,13 @@ class DrawTest : public UiFixture {
         Uint32 v = static_cast<const Uint32*>(surface->pixels)[py * (surface->pitch / 4) + px];
         return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
     }
+    // A white w x h SVG under the test's art folder, as "ui/<name>".
+    void WhiteSvg(const char* name, int w, int h) const {
+        const std::string size = "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+        std::ofstream(dir / "ui" / name)
+            << "<svg xmlns=\"http://www.w3.org/2000/svg\" " << size << " viewBox=\"0 0 " << w << " " << h
+            << "\"><rect " << size << " fill=\"#ffffff\"/></svg>";
+    }
     Image* Rect(const char* name, Vector2 centre, Vector2 size, Color c, GameObject* parent = nullptr) {
         auto* img = AddWith<Image>(name, {{0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size}, parent);
         img->color = c;
@@ -150,9 +157,7 @@ TEST_F(DrawTest, RadialFillShowsItsShare) {
 }
 
 TEST_F(DrawTest, SpritesAreTintedByTheImageColour) {
-    std::ofstream(dir / "ui" / "white.svg")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" viewBox=\"0 0 64 32\">"
-           "<rect width=\"64\" height=\"32\" fill=\"#ffffff\"/></svg>";
+    WhiteSvg("white.svg", 64, 32);
     Image* img = Rect("icon", {540, 960}, {400, 400}, {0, 1, 0, 1});
     img->sprite = "ui/white.svg";
     Draw();
@@ -205,9 +210,7 @@ TEST_F(DrawTest, RendererChangeFreesTextTexturesBeforeTheRendererGoes) {
 TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
     // Under an opaque full-screen image neither the graphics below it nor the world pass are drawn; what is
     // above it still is. Seen through (tinted with alpha, or art with holes), nothing is skipped.
-    std::ofstream(dir / "ui" / "solid.svg")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
-           "<rect width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    WhiteSvg("solid.svg", 54, 96);
     std::ofstream(dir / "ui" / "holed.svg")
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
            "<path d=\"M0 0H54V96H0Z M20 40H34V56H20Z\" fill=\"#ffffff\" fill-rule=\"evenodd\"/></svg>";
@@ -241,9 +244,7 @@ TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
 }
 
 TEST_F(DrawTest, AFrameGoesUndrawnOnlyWhileItWouldDrawWhatTheScreenShows) {
-    std::ofstream(dir / "ui" / "solid.svg")
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
-           "<rect width=\"54\" height=\"96\" fill=\"#ffffff\"/></svg>";
+    WhiteSvg("solid.svg", 54, 96);
     Image* backdrop = Rect("backdrop", {540, 960}, {1080, 1920}, {1, 1, 1, 1});
     backdrop->sprite = "ui/solid.svg";
     Image* box = Rect("box", {540, 300}, {200, 200}, {0, 0, 1, 1});
