@@ -328,10 +328,10 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
     ++stats.graphicsDrawn;
 }
 
-// Software only: a screen-covering raster copied straight into the window's surface, which the software
-// renderer draws into, after what is queued before it; false (nothing drawn) unless it fits pixel for pixel.
-// Where an upright quad's art lands in the window's pixels when drawn pixel for pixel (`to`), and the
-// drawing area (`area`); false unless the art fits the quad within a pixel.
+// Where an upright quad's art lands in the window's pixels when drawn pixel for pixel (`to`), centred on the
+// quad, and the drawing area (`area`); false unless the art is within 1.5 pixels of the quad's size (the
+// scale ladder rounds a raster's sides up: a copy that overhangs by under a pixel a side is sharper than a
+// scaled one).
 bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh, const Canvas::Element& e,
                 const Mapping& map, SDL_Rect& to, SDL_Rect& area) {
     if (mesh.vertices.size() != 4) return false;
@@ -345,7 +345,7 @@ bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& me
     SDL_RenderGetViewport(renderer, &viewport);
     SDL_RenderGetScale(renderer, &sx, &sy);
     const float w = (x1 - x0) * sx, h = (y1 - y0) * sy;
-    if (std::abs(w - static_cast<float>(art.w)) > 1.0f || std::abs(h - static_cast<float>(art.h)) > 1.0f)
+    if (std::abs(w - static_cast<float>(art.w)) > 1.5f || std::abs(h - static_cast<float>(art.h)) > 1.5f)
         return false;
     area = SDL_Rect{
         static_cast<int>(std::lround(viewport.x * sx)), static_cast<int>(std::lround(viewport.y * sy)),
@@ -358,8 +358,8 @@ bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& me
 }
 
 // Software only: art mapped from the raster cache copied straight into the window's surface, which the
-// software renderer draws into, after what is queued before it; false (nothing drawn) unless it fits pixel
-// for pixel.
+// software renderer draws into, after what is queued before it; false (nothing drawn) unless WindowRect
+// places it.
 bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh,
                   const Canvas::Element& e, const Mapping& map) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
