@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
 
     App::GameLoop loop(options);
     loop.SetReplay(&replay);
-    const bool opened = loop.OpenDisplay(error);
+    // The start-up scene loads first: it has the main scene read on a thread, which then runs while the
+    // language is chosen. Its objects start in the first frame, with the language chosen.
+    const bool started = loop.OpenDisplay(error) && loop.Start(error);
     // The interface language: the stored choice or the device's, then --lang for this run only.
     Platform::Localization::Start();
     if (!options.lang.empty()) {
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
     }
 
     int code = 1;
-    if (opened && loop.Start(error)) {
+    if (started) {
         while (loop.Frame()) {
         }
         code = loop.exitCode();
