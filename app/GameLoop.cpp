@@ -55,6 +55,9 @@ bool GameLoop::Start(std::string& error) {
         display_.Close();
         return false;
     }
+    // After the start-up scene, whose objects start threads of their own (a thread cannot start while a
+    // library loads).
+    Platform::Renderer2D::Instance().PreloadImageLibrary();
     // Sound in a window only; the device opens on the first sound played. Headless runs stay silent.
     if (!options_.headless) Platform::Audio::UseDevice();
     // Headless runs are deterministic: every frame is exactly one fixed step.

@@ -231,9 +231,6 @@ bool Display::Open(const DisplaySettings& settings, std::string& error) {
     SyncScreen();
     m.exposed = true;
     SDL_AddEventWatch(WatchWindow, &m.exposed);
-    // Art that is not in the raster cache needs the image library soon. It loads on a thread from here, not
-    // earlier: while it loads, every other library load waits for it, and SDL's start-up loads some.
-    Backend::PreloadImageLibrary();
     Backend::SetCurrentRenderer(m.renderer);  // Renderer2D draws the frame (sprites, UI) here
     PixelSize out = OutputSize();
     Log::Debug("display: " + RendererName() + " renderer, " + std::to_string(out.width) + "x" +

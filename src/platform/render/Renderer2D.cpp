@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/backend/ImageApi.h"
 #include "platform/render/backend/RasterCache.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/SpritePass.h"
@@ -176,6 +177,10 @@ bool Renderer2D::AddImage(const std::string& name, std::string bytes, std::strin
 
 void Renderer2D::SetRasterCache(const std::string& directory) {
     Backend::Textures().SetRasterCache(directory);
+}
+
+void Renderer2D::PreloadImageLibrary() {
+    Backend::PreloadImageLibrary();
 }
 
 void Renderer2D::RemoveImage(const std::string& name) {

@@ -71,6 +71,10 @@ class Renderer2D {
     // Keeps large SVG rasters in this folder between runs (empty: off, the default), so that later starts
     // show their art without rasterising it again.
     void SetRasterCache(const std::string& directory);
+    // Starts loading the image library on a thread (once): art that is not in the raster cache needs it.
+    // While it loads, every other library load and thread start in the process waits for it, so the program
+    // calls this once its own threads are started.
+    void PreloadImageLibrary();
 
     // Runs this frame's cover tests (once; DrawFrame runs them if nobody asked first): true when a pass will
     // cover the whole screen, so that it need not be cleared.
