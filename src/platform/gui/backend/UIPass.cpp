@@ -521,7 +521,9 @@ std::optional<std::uint64_t> UiSignature() {
     const Prepared& f = frame;
     if (!f.ready) return std::nullopt;
     PixelHasher hash(0x756920706173ull);
-    hash.Add(&f.map, sizeof f.map);
+    const float mapping[5] = {f.map.kx, f.map.ky, f.map.screenHeight, f.map.outputScale,
+                              f.map.software ? 1.0f : 0.0f};
+    hash.Add(mapping, sizeof mapping);  // field by field: a struct's padding is no part of it
     auto text = [&hash](const std::string* s) {
         const std::size_t n = s ? s->size() : 0;
         hash.Add(&n, sizeof n);
