@@ -30,6 +30,9 @@ namespace {
 
 constexpr int kMaxPixelSize = 512;      // a larger request (bad data, a huge scale) is drawn at this size
 constexpr size_t kMaxTextBytes = 8192;  // longer texts are cut: nothing on screen needs more
+// Texts of fewer pixels are not kept in the raster cache: they render about as fast as a file is written (a
+// grid of level numbers would write a file each).
+constexpr long long kSmallestKeptText = 64 * 64;
 
 // One open face per font file, shared by every text; each render sets its own size first.
 Font* FontFor(const std::string& path) {
@@ -163,7 +166,8 @@ bool Text::Refresh() {
         Log::Warn(std::string("text: cannot render: ") + TTF_GetError());
         return false;
     }
-    if (!document.empty()) Backend::Textures().KeepRaster(document, *s);
+    if (!document.empty() && static_cast<long long>(s->w) * s->h >= kSmallestKeptText)
+        Backend::Textures().KeepRaster(document, *s);
     pixels_->SetSurface(s);
     return true;
 }
