@@ -238,13 +238,16 @@ TEST_F(RasterCacheTest, ARasterOfAnySizeAndFormatIsFoundByItsDocumentAlone) {
     // Texts: their size is known only once they are drawn, and they are ARGB.
     Surface argb{SDL_ConvertSurfaceFormat(raster_, SDL_PIXELFORMAT_ARGB8888, 0)};
     ASSERT_NE(argb.s, nullptr);
-    EXPECT_EQ(cache_.LoadAnySize("text\nLONGARM"), nullptr);
+    EXPECT_FALSE(cache_.MapAnySize("text\nLONGARM"));
     cache_.StoreAnySize("text\nLONGARM", *argb.s);
-    Surface back{cache_.LoadAnySize("text\nLONGARM")};
+    const RasterView view = cache_.MapAnySize("text\nLONGARM");
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view.format(), static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
+    Surface back{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view.pixels()), view.width(),
+                                                    view.height(), 32, view.width() * 4, view.format())};
     ASSERT_NE(back.s, nullptr);
-    EXPECT_EQ(back.s->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888));
     EXPECT_EQ(MeanDifference(argb.s, back.s, 0, argb.s->h), 0.0);
-    EXPECT_EQ(cache_.LoadAnySize("text\nLONGARM!"), nullptr);
+    EXPECT_FALSE(cache_.MapAnySize("text\nLONGARM!"));
     EXPECT_EQ(cache_.Load("text\nLONGARM", argb.s->w, argb.s->h), nullptr) << "not an RGBA raster of a size";
     // A header that lies about the size is a miss, also when the file is as long as the lie needs.
     const std::filesystem::path entry = OnlyEntry();
@@ -254,7 +257,7 @@ TEST_F(RasterCacheTest, ARasterOfAnySizeAndFormatIsFoundByItsDocumentAlone) {
                      swapped.begin() + 12);  // 188 x 300: same length
     for (const std::string& bytes : {swapped, good.substr(0, good.size() - 4), good.substr(0, 20)}) {
         std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
-        EXPECT_EQ(cache_.LoadAnySize("text\nLONGARM"), nullptr);
+        EXPECT_FALSE(cache_.MapAnySize("text\nLONGARM"));
     }
 }
 

@@ -276,11 +276,11 @@ bool PlainArt(const UIMesh& mesh, const Canvas::Element& e, bool unmirrored, UIR
         if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
     }
     // The texture's corners at the quad's, not mirrored or turned in its rectangle.
-    for (const UIVertex& v : mesh.vertices) {
-        if (!unmirrored) break;
-        const Vector2 p = v.position * e.scale + e.offset;
-        if ((v.uv.x == 1.0f) != (p.x == x1) || (v.uv.y == 1.0f) != (p.y == y1)) return false;
-    }
+    if (unmirrored)
+        for (const UIVertex& v : mesh.vertices) {
+            const Vector2 p = v.position * e.scale + e.offset;
+            if ((v.uv.x == 1.0f) != (p.x == x1) || (v.uv.y == 1.0f) != (p.y == y1)) return false;
+        }
     if (bounds) *bounds = UIRect{x0, y0, x1 - x0, y1 - y0};
     return true;
 }

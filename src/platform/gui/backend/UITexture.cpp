@@ -35,8 +35,8 @@ void UITexture::SetSurface(SDL_Surface* s, std::shared_ptr<const void> keeper) {
     ++version;
 }
 
-SDL_Texture* UITexture::MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels) {
-    texture_ = SDL_CreateTextureFromSurface(renderer, pixels);
+SDL_Texture* UITexture::Adopt(SDL_Texture* made, SDL_Renderer* renderer) {
+    texture_ = made;
     if (!texture_) return nullptr;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     renderer_ = renderer;
@@ -48,7 +48,7 @@ SDL_Texture* UITexture::TextureFor(SDL_Renderer* renderer) {
     if (!surface || !renderer) return nullptr;
     if (texture_ && (renderer_ != renderer || tinted_)) DropTexture();
     tinted_ = false;
-    return texture_ ? texture_ : MakeTexture(renderer, surface);
+    return texture_ ? texture_ : Adopt(SDL_CreateTextureFromSurface(renderer, surface), renderer);
 }
 
 SDL_Texture* UITexture::TintedFor(SDL_Renderer* renderer, SDL_Color tint) {
@@ -58,12 +58,10 @@ SDL_Texture* UITexture::TintedFor(SDL_Renderer* renderer, SDL_Color tint) {
     if (texture_ && (renderer_ != renderer || !tinted_)) DropTexture();
     if (!texture_) {
         // Streaming: the tinted pixels are written straight into it, and again into it on a new tint.
-        texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     surface->w, surface->h);
-        if (!texture_) return nullptr;
-        SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
-        renderer_ = renderer;
-        Live().insert(this);
+        if (!Adopt(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     surface->w, surface->h),
+                   renderer))
+            return nullptr;
     }
     tinted_ = WriteTinted(tint);
     tint_ = tint;

@@ -32,7 +32,8 @@ struct UITexture {
     void Reset();
 
   private:
-    SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels);
+    // Takes `made` (nullptr: SDL failed) as the texture for `renderer`.
+    SDL_Texture* Adopt(SDL_Texture* made, SDL_Renderer* renderer);
     bool WriteTinted(SDL_Color tint);
 
     std::shared_ptr<const void> keeper_;

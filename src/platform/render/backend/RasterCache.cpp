@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -112,16 +113,8 @@ RasterView::~RasterView() {
     if (map_) munmap(map_, mapSize_);
 }
 
-RasterView::RasterView(RasterView&& o) noexcept
-    : map_(o.map_),
-      mapSize_(o.mapSize_),
-      pixels_(o.pixels_),
-      width_(o.width_),
-      height_(o.height_),
-      format_(o.format_),
-      opaque_(o.opaque_) {
-    o.map_ = nullptr;
-    o.pixels_ = nullptr;
+RasterView::RasterView(RasterView&& o) noexcept {
+    *this = std::move(o);
 }
 
 RasterView& RasterView::operator=(RasterView&& o) noexcept {
@@ -200,10 +193,6 @@ RasterView RasterCache::MapEntry(const std::string& path, std::uint64_t key, int
 
 SDL_Surface* RasterCache::Load(const std::string& document, int w, int h) const {
     return Copy(Map(document, w, h));
-}
-
-SDL_Surface* RasterCache::LoadAnySize(const std::string& document) const {
-    return Copy(MapAnySize(document));
 }
 
 SDL_Surface* RasterCache::Copy(const RasterView& view) {

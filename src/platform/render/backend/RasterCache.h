@@ -60,8 +60,7 @@ class RasterCache {
     void Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands);
 
     // Rasters whose size is known only once they are made (texts), of any 32-bit format: found by
-    // `document` alone and copied into a new surface of the format they were stored in; nullptr on a miss.
-    SDL_Surface* LoadAnySize(const std::string& document) const;
+    // `document` alone, mapped in the format they were stored in; empty on a miss.
     RasterView MapAnySize(const std::string& document) const;
     void StoreAnySize(const std::string& document, const SDL_Surface& raster);
 
