@@ -172,6 +172,25 @@ TEST_F(DrawTest, SpritesAreTintedByTheImageColour) {
     EXPECT_TRUE(Is(At(540, 960 + 120), kBlack));  // 400 x 200 shown, centred
 }
 
+TEST_F(DrawTest, ArtAPixelUnderItsRasterIsCopiedPixelForPixel) {
+    // 40 x 20 of one-pixel stripes, drawn 39 x 19 output pixels large: the scale ladder gives it a 40 x 20
+    // raster, which a software renderer copies unscaled. Scaled, one stripe would be dropped.
+    std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">";
+    for (int x = 0; x < 40; x += 2)
+        svg += "<rect x=\"" + std::to_string(x) + "\" width=\"1\" height=\"20\" fill=\"#fff\"/>";
+    std::ofstream(dir / "ui" / "stripes.svg") << svg << "</svg>";
+    Image* img = Rect("stripes", {540, 960}, {195, 95}, {1, 1, 1, 1});  // 0.2 pixels a unit
+    img->sprite = "ui/stripes.svg";
+    Draw();
+    const int y = 192;
+    for (int x = 90; x < 126; ++x) {
+        const Uint32* row = static_cast<const Uint32*>(surface->pixels) + y * (surface->pitch / 4);
+        const int here = static_cast<int>(row[x] & 255), next = static_cast<int>(row[x + 1] & 255);
+        EXPECT_GT(std::abs(here - next), 200) << "columns " << x << " and " << x + 1;
+    }
+}
+
 TEST_F(DrawTest, TextLeavesInkInsideItsRectangle) {
     auto* text = AddWith<Text>("level", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 200}});
     text->text = "Cấp độ 12";

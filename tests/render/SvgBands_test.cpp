@@ -170,7 +170,7 @@ TEST_F(RasterCacheTest, KeepsTheExactPixelsForTheSameDocumentAndSize) {
     EXPECT_EQ(cache_.Load(doc_, raster_->w + 1, raster_->h), nullptr);
     EXPECT_EQ(cache_.Load(doc_ + " ", raster_->w, raster_->h), nullptr);
     // Small rasters are not worth a file; an empty folder name switches the cache off.
-    Surface tiny{RasteriseSvg(doc_, 24, 15)};
+    Surface tiny{RasteriseSvg(doc_, 12, 8)};
     cache_.Store(doc_, *tiny.s);
     EXPECT_EQ(cache_.Load(doc_, tiny.s->w, tiny.s->h), nullptr);
     RasterCache off;

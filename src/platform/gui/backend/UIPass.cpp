@@ -55,10 +55,29 @@ SDL_Rect ClipRect(const UIRect& r, const Mapping& map) {
     return {ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0)};
 }
 
+// Software only: a whole texture whose output size is within 1.5 pixels of its own is drawn pixel for
+// pixel, centred on `dst` (renderer units). The scale ladder rounds a raster's sides up, and SDL's software
+// scaling is a nearest-pixel pick several times slower than its plain blend; the overhang is under a pixel
+// a side.
+void FitToPixels(SDL_Renderer* renderer, int w, int h, SDL_FRect& dst) {
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    if (sx <= 0.0f || sy <= 0.0f) return;
+    const float ow = dst.w * sx, oh = dst.h * sy;
+    if (std::abs(ow - static_cast<float>(w)) > 1.5f || std::abs(oh - static_cast<float>(h)) > 1.5f) return;
+    // SDL truncates the scaled rectangle towards zero: a quarter pixel towards zero's far side keeps each
+    // edge on its pixel.
+    auto exact = [](float pixels) { return pixels + (pixels < 0.0f ? -0.25f : 0.25f); };
+    const float x = std::round(dst.x * sx + (ow - static_cast<float>(w)) * 0.5f);
+    const float y = std::round(dst.y * sy + (oh - static_cast<float>(h)) * 0.5f);
+    dst = SDL_FRect{exact(x) / sx, exact(y) / sy, exact(static_cast<float>(w)) / sx,
+                    exact(static_cast<float>(h)) / sy};
+}
+
 // One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
 // software renderer rasterises geometry triangle by triangle, several times slower than it copies.
 bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
-                     const std::vector<SDL_Vertex>& v, bool opaque = false) {
+                     const std::vector<SDL_Vertex>& v, bool software, bool opaque = false) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
     if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
         return false;
@@ -88,6 +107,7 @@ bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::ve
     src.h = static_cast<int>(std::lround(tll.y * static_cast<float>(h))) - src.y;
     if (src.w <= 0 || src.h <= 0) return true;  // a sliver of a fill: nothing to show
     bool whole = src.x == 0 && src.y == 0 && src.w == w && src.h == h;
+    if (whole && software) FitToPixels(renderer, w, h, dst);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
     // Opaque art at full alpha covers what is below anyway: a plain copy, several times faster in software
@@ -243,7 +263,7 @@ void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::E
         if (!t.texture) continue;
         verts.clear();
         for (int i = 0; i < 4; ++i) verts.push_back(ToRenderer(mesh.vertices[q.firstVertex + i], e, map));
-        if (!DrawUprightQuad(renderer, t.texture, kQuad, verts) &&
+        if (!DrawUprightQuad(renderer, t.texture, kQuad, verts, map.software) &&
             !DrawTurnedQuad(renderer, t.texture, verts)) {
             SDL_SetTextureColorMod(t.texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(t.texture, 255);
@@ -323,7 +343,7 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
         opaque = t.opaque;
         if (!texture) return;
     }
-    if (!DrawUprightQuad(renderer, texture, mesh.indices, verts, opaque))
+    if (!DrawUprightQuad(renderer, texture, mesh.indices, verts, map.software, opaque))
         DrawPieces(renderer, texture, mesh.indices, verts, map, pieces);
     ++stats.graphicsDrawn;
 }

@@ -46,8 +46,9 @@ class RasterCache {
     void SetDirectory(const std::string& directory);
     const std::string& directory() const { return dir_; }
 
-    // Rasters smaller than this are not worth a file.
-    static constexpr long long kSmallestPixels = 32 * 32;
+    // Rasters smaller than this are not worth a file (an icon of 24 x 24 is: rasterising it needs the image
+    // library loaded, which a start from the cache otherwise never waits for).
+    static constexpr long long kSmallestPixels = 16 * 16;
 
     // The raster of `document` at exactly w x h, checked and mapped from its file; empty on a miss.
     RasterView Map(const std::string& document, int w, int h) const;
