@@ -19,6 +19,8 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/backend/UITexture.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/backend/AssetFile.h"
@@ -278,4 +280,81 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     P::Backend::SetAssetRoot("");
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// In software a text of one colour is blended from its own pixels straight into the window, tinted on the
+// way, without a tinted texture; it must show what that texture shows (a frame drawn into a texture of the
+// output's size takes that path), see-through over a backdrop, and the same between letterbox bars.
+TEST(Display, ATextBlendedIntoTheWindowShowsWhatItsTintedTextureShows) {
+    namespace P = Platform;
+    P::Assets::SetRoot(LONGARM_ASSETS_DIR);
+    P::Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
+    P::Renderer2D& frames = P::Renderer2D::Instance();
+    std::vector<Uint8> exact;  // the 540 x 960 window's picture
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{600, 960}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Display d;
+        std::string error;
+        ASSERT_TRUE(d.Open(Headless(w, h, false), error)) << error;
+        SDL_Renderer* r = P::Backend::DisplayAccess::Renderer(d);
+        P::GameObject* canvas = P::GameObject::Create("Canvas");
+        canvas->AddComponent<P::Canvas>();
+        P::GameObject* backdrop = P::GameObject::Create("Backdrop");
+        backdrop->transform().SetParent(&canvas->transform(), false);
+        auto* whole = backdrop->AddComponent<P::RectTransform>();
+        whole->anchorMin = {0, 0};
+        whole->anchorMax = {1, 1};
+        whole->sizeDelta = {0, 0};
+        backdrop->AddComponent<P::Image>()->color = {0.2f, 0.4f, 0.8f, 1};
+        P::GameObject* label = P::GameObject::Create("Label");
+        label->transform().SetParent(&canvas->transform(), false);
+        label->AddComponent<P::RectTransform>()->sizeDelta = {900, 300};
+        auto* text = label->AddComponent<P::Text>();
+        text->text = "Tinted 123";
+        text->fontSize = 120;
+        text->color = {1, 0.5f, 0.2f, 0.6f};
+        auto draw = [&](SDL_Texture* target) {
+            P::Engine::Instance().Frame(1.0 / 60);
+            SDL_SetRenderTarget(r, target);
+            d.Clear({0, 0, 0, 1}, frames.ScreenCovered());
+            frames.DrawFrame();
+            std::vector<Uint8> px = ReadBack(d);
+            SDL_SetRenderTarget(r, nullptr);
+            return px;
+        };
+        const std::vector<Uint8> blended = draw(nullptr);
+        ASSERT_NE(text->texture(), nullptr);
+        EXPECT_FALSE(text->texture()->hasTexture()) << "no tinted copy of the text was made";
+        if (w == 540) {
+            exact = blended;
+            // A texture target takes the texture path (it has no letterbox of its own: only the exact size).
+            SDL_Texture* target =
+                SDL_CreateTexture(r, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, w, h);
+            ASSERT_NE(target, nullptr);
+            const std::vector<Uint8> tinted = draw(target);
+            SDL_DestroyTexture(target);
+            EXPECT_TRUE(text->texture()->hasTexture());
+            ASSERT_EQ(blended.size(), tinted.size());
+            int worst = 0, inked = 0;
+            for (size_t i = 0; i < blended.size(); ++i) {
+                worst = std::max(worst, std::abs(int(blended[i]) - int(tinted[i])));
+                if (i % 4 == 0 && blended[i] > 120) ++inked;  // red: the text's, not the backdrop's
+            }
+            EXPECT_LE(worst, 3) << "the blend differs from the tinted texture's";
+            EXPECT_GT(inked, 1000) << "the text is drawn";
+        } else {
+            // The 540 x 960 picture between bars of 30 pixels.
+            ASSERT_EQ(exact.size(), size_t{540} * 960 * 4);
+            int differ = 0;
+            for (int y = 0; y < 960; ++y)
+                for (int x = 0; x < 540 * 4; ++x)
+                    differ += blended[(static_cast<size_t>(y) * 600 + 30) * 4 + x] !=
+                              exact[static_cast<size_t>(y) * 540 * 4 + x];
+            EXPECT_EQ(differ, 0);
+        }
+        P::Engine::Instance().Reset();
+        frames.ReleaseTextures();
+    }
+    P::Assets::SetRoot("");
+    P::Backend::SetAssetRoot("");
 }

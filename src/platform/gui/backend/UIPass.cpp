@@ -395,6 +395,73 @@ bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& 
     return ok;
 }
 
+// `tint` times the ARGB8888 pixels of `art`, blended over the 32-bit window pixels of `screen` at `to`,
+// within `area`: what SDL draws for a tinted, blended texture, in one pass over the text's pixels.
+void BlendTinted(const SDL_Surface& art, SDL_Surface& screen, const SDL_Rect& to, const SDL_Rect& area,
+                 SDL_Color tint) {
+    const SDL_Rect bounds{0, 0, screen.w, screen.h};
+    SDL_Rect visible, drawn;
+    if (!SDL_IntersectRect(&to, &area, &visible) || !SDL_IntersectRect(&visible, &bounds, &drawn)) return;
+    // x * y / 255, rounded, for x and y of 0 to 255.
+    auto times = [](Uint32 x, Uint32 y) {
+        const Uint32 t = x * y + 128;
+        return (t + (t >> 8)) >> 8;
+    };
+    if (SDL_MUSTLOCK(&screen) && SDL_LockSurface(&screen) != 0) return;
+    for (int y = 0; y < drawn.h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(art.pixels) +
+                                                           (drawn.y - to.y + y) * art.pitch) +
+                           (drawn.x - to.x);
+        auto* into =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen.pixels) + (drawn.y + y) * screen.pitch) +
+            drawn.x;
+        for (int x = 0; x < drawn.w; ++x) {
+            const Uint32 p = from[x];
+            const Uint32 a = times(p >> 24, tint.a);
+            if (a == 0) continue;  // most of a text's box
+            const Uint32 q = into[x], keep = 255 - a;
+            const Uint32 r = times(times((p >> 16) & 255, tint.r), a) + times((q >> 16) & 255, keep);
+            const Uint32 g = times(times((p >> 8) & 255, tint.g), a) + times((q >> 8) & 255, keep);
+            const Uint32 b = times(times(p & 255, tint.b), a) + times(q & 255, keep);
+            into[x] = (q & 0xff000000u) | r << 16 | g << 8 | b;
+        }
+    }
+    if (SDL_MUSTLOCK(&screen)) SDL_UnlockSurface(&screen);
+}
+
+// Software only: a text of one colour blended from its own pixels straight into the window's surface (after
+// what is queued before it), tinted on the way, instead of through a tinted copy made for each colour. False
+// (nothing drawn) unless the text is an upright, unmirrored quad that WindowRect places, the renderer draws
+// into the window unclipped, and both are of the plain 32-bit formats.
+bool BlendTextToWindow(SDL_Renderer* renderer, const UITexture& text, const UIMesh& mesh,
+                       const Canvas::Element& e, const Mapping& map) {
+    const SDL_Surface* art = text.surface;
+    if (!art || art->format->format != SDL_PIXELFORMAT_ARGB8888 || mesh.vertices.size() != 4 ||
+        mesh.indices.size() != 6 || SDL_RenderIsClipEnabled(renderer))
+        return false;
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = ToRenderer(mesh.vertices[static_cast<size_t>(i)], e, map);
+    // Lower-left, upper-left, upper-right, lower-right; the whole of the pixels, one colour.
+    const bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
+                         v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
+                         v[2].position.x > v[1].position.x && v[0].position.y > v[1].position.y;
+    const bool whole = v[1].tex_coord.x == 0.0f && v[1].tex_coord.y == 0.0f && v[3].tex_coord.x == 1.0f &&
+                       v[3].tex_coord.y == 1.0f && v[0].tex_coord.x == 0.0f && v[2].tex_coord.x == 1.0f;
+    for (const SDL_Vertex& x : v)
+        if (std::memcmp(&x.color, &v[0].color, sizeof x.color) != 0) return false;
+    if (!upright || !whole) return false;
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
+    if (!screen || (screen->format->format != SDL_PIXELFORMAT_RGB888 &&
+                    screen->format->format != SDL_PIXELFORMAT_ARGB8888))
+        return false;
+    SDL_Rect to, area;
+    if (!WindowRect(renderer, *art, mesh, e, map, to, area)) return false;
+    SDL_RenderFlush(renderer);
+    BlendTinted(*art, *screen, to, area, v[0].color);
+    return true;
+}
+
 // The frame's graphics, laid out and meshed by PrepareUi, drawn by DrawUi. Kept between frames: the pass
 // allocates nothing once they have grown.
 struct Drawn {
@@ -529,7 +596,13 @@ void DrawUi() {
             SDL_RenderSetClipRect(renderer, clipping ? &clip : (hadClip ? &savedClip : nullptr));
         }
         if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
-        DrawMesh(renderer, frame.meshes[d.mesh], e, map, verts, pieces);
+        const UIMesh& mesh = frame.meshes[d.mesh];
+        if (map.software && mesh.texture && !clipping &&
+            BlendTextToWindow(renderer, *mesh.texture, mesh, e, map)) {
+            ++stats.graphicsDrawn;
+            continue;
+        }
+        DrawMesh(renderer, mesh, e, map, verts, pieces);
     }
     SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
     SDL_SetRenderDrawBlendMode(renderer, saved);

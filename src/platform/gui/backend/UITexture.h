@@ -30,6 +30,7 @@ struct UITexture {
     SDL_Texture* TintedFor(SDL_Renderer* renderer, SDL_Color tint);
     void DropTexture();
     void Reset();
+    bool hasTexture() const { return texture_ != nullptr; }
 
   private:
     // Takes `made` (nullptr: SDL failed) as the texture for `renderer`.
