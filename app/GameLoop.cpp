@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "level/SwitchScene.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -34,6 +35,9 @@ GameLoop::~GameLoop() {
 
 bool GameLoop::OpenDisplay(std::string& error) {
     if (display_.IsOpen()) return true;
+    // The start-up scene switches to the main scene: its file is read and checked on a thread while the
+    // window opens (the switch's own request, when the start-up scene wakes, finds it under way).
+    Platform::SceneManager::Prefetch(Assets::Larkspan::Script::SwitchScene::sceneName);
     Platform::DisplaySettings settings;
     settings.headless = options_.headless;
     // A replay runs in the shape of screen it was recorded on.
