@@ -56,6 +56,9 @@ int main(int argc, char** argv) {
     // from the store and an in-memory stand-in: the game still runs. It opens on a thread while the settings
     // load and the window opens; the interface language below is its first reader.
     Platform::Prefs::OpenDataDirInBackground(dataDir);
+    // The translation tables too are read on a thread meanwhile; the language is chosen once the window is
+    // open.
+    Platform::Localization::ReadTablesInBackground();
     // Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over
     // them.
     Platform::Settings::Load(dataDir);

@@ -70,7 +70,10 @@ void PanelLoading::ConfigListMap() {
     Hide(false);
     if (configured_) return;
     configured_ = true;
-    VC::SetEventID(RemoteValues::Current().eventInGame);
+    // Stored when it differs from what EventID reads: at a first start the remote number is usually the
+    // default, 0, and storing it would cost the frame a durable write for nothing.
+    if (VC::EventID() != RemoteValues::Current().eventInGame)
+        VC::SetEventID(RemoteValues::Current().eventInGame);
     Platform::Log::Info("eventInGame::::" + std::to_string(RemoteValues::Current().eventInGame));
     Platform::Log::Info("eventID::::" + std::to_string(VC::EventID()));
     if (GameplayController::instance) GameplayController::instance->ConfigListMap();

@@ -136,6 +136,24 @@ TEST_F(ShippedTables, ABrokenTablesFileKeepsTheTablesAndLogsOneLine) {
     EXPECT_EQ(Localization::Languages(), kEight);
 }
 
+TEST_F(LocalizationTest, TablesReadOnAThreadServeTheNextStart) {
+    Platform::DeviceLocale::SetPreferredLocalesForTest(std::vector<std::string>{"ko_KR"});
+    Localization::ReadTablesInBackground();
+    EXPECT_EQ(Localization::Start(), "Korean");
+    EXPECT_EQ(Localization::GetTerm("level").value_or(""), "레벨");
+    EXPECT_EQ(Localization::Languages(), kEight);
+    // A file that cannot be read: the same one log line as read on the frame thread, the tables kept.
+    lines.clear();
+    Localization::ReadTablesInBackground("localization/missing.csv");
+    EXPECT_FALSE(Localization::LoadTables("localization/missing.csv"));
+    EXPECT_EQ(Problems(), 1u);
+    EXPECT_EQ(Localization::Languages(), kEight);
+    // A read of another file is not taken for this one.
+    Localization::ReadTablesInBackground("localization/missing.csv");
+    EXPECT_TRUE(Localization::LoadTables());
+    EXPECT_EQ(Localization::Languages(), kEight);
+}
+
 TEST_F(LocalizationTest, TablesFileQuotingCommentsAndEmptyCells) {
     const char* csv =
         "\xEF\xBB\xBF# a comment line\r\n"

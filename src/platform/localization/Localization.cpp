@@ -1,6 +1,8 @@
 #include "platform/localization/Localization.h"
 
+#include <future>
 #include <map>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/Assets.h"
@@ -75,7 +77,59 @@ const std::vector<std::pair<std::string, std::string>>& InterfaceLanguages() {
     return languages;
 }
 
+// A tables file read and parsed off the frame thread (ReadTablesInBackground).
+struct ReadTables {
+    std::string path;
+    bool read = false;  // the file could be read; `error` says why not, or why it did not parse
+    std::string error;
+    TermTable table;
+};
+
+std::future<ReadTables>& PendingRead() {
+    static std::future<ReadTables> pending;
+    return pending;
+}
+
+ReadTables ReadAndParse(const std::string& assetPath) {
+    ReadTables out;
+    out.path = assetPath;
+    AssetData file = Assets::Read(assetPath);
+    out.read = static_cast<bool>(file);
+    if (!out.read)
+        out.error = file.error;
+    else if (!TermTable::Parse(file.data, out.table, out.error))
+        out.table = TermTable{};
+    return out;
+}
+
+// Makes a parsed table the package's tables; false (one log line, tables as they were) for a failed read.
+bool Install(ReadTables got) {
+    if (!got.read) {
+        Log::Error("translation tables not loaded: " + got.error);
+        return false;
+    }
+    if (!got.error.empty()) {
+        Log::Error("translation tables '" + got.path + "' not loaded: " + got.error);
+        return false;
+    }
+    Tables& t = State();
+    t.order = got.table.languages;
+    t.terms.clear();
+    for (const std::string& language : got.table.languages)
+        t.terms[language] = std::move(got.table.texts[language]);
+    if (!t.terms.count(t.current)) Apply(t.order.front());
+    return true;
+}
+
 }  // namespace
+
+void Localization::ReadTablesInBackground(const std::string& assetPath) {
+    if (PendingRead().valid()) PendingRead().wait();
+    try {
+        PendingRead() = std::async(std::launch::async, [assetPath] { return ReadAndParse(assetPath); });
+    } catch (const std::system_error&) {  // no thread to be had: Start reads the file itself
+    }
+}
 
 std::string Localization::Start() {
     LoadTables();
@@ -98,27 +152,25 @@ std::string Localization::Start() {
 }
 
 bool Localization::LoadTables(const std::string& assetPath) {
-    AssetData file = Assets::Read(assetPath);
-    if (!file) {
-        Log::Error("translation tables not loaded: " + file.error);
-        return false;
+    std::future<ReadTables>& pending = PendingRead();
+    if (pending.valid()) {
+        ReadTables got;
+        try {
+            got = pending.get();
+        } catch (const std::exception&) {  // out of memory on that thread: read it here
+            got.path.clear();
+        }
+        if (got.path == assetPath) return Install(std::move(got));
     }
-    return LoadTablesFromText(file.data, assetPath);
+    return Install(ReadAndParse(assetPath));
 }
 
 bool Localization::LoadTablesFromText(std::string_view csv, const std::string& source) {
-    TermTable table;
-    std::string error;
-    if (!TermTable::Parse(csv, table, error)) {
-        Log::Error("translation tables '" + source + "' not loaded: " + error);
-        return false;
-    }
-    Tables& t = State();
-    t.order = table.languages;
-    t.terms.clear();
-    for (const std::string& language : table.languages) t.terms[language] = std::move(table.texts[language]);
-    if (!t.terms.count(t.current)) Apply(t.order.front());
-    return true;
+    ReadTables got;
+    got.path = source;
+    got.read = true;
+    if (!TermTable::Parse(csv, got.table, got.error)) got.table = TermTable{};
+    return Install(std::move(got));
 }
 
 std::optional<std::string> Localization::GetTerm(const std::string& term) {
@@ -157,6 +209,7 @@ void Localization::SetTerm(const std::string& language, const std::string& term,
 }
 
 void Localization::Reset() {
+    PendingRead() = {};  // a read still under way is waited for and dropped
     State() = BuiltIn();
     Text::defaultFont = OriginalDefaultFont();
 }

@@ -23,6 +23,9 @@ class Localization {
     // tables, else the first of the device's preferred languages that the tables have (English when none),
     // which is then remembered. Returns the language chosen.
     static std::string Start();
+    // Starts reading and checking the tables file on a thread; the next Start (or LoadTables of the same
+    // file) takes its result, with the same log line on a failure, instead of reading the file itself.
+    static void ReadTablesInBackground(const std::string& assetPath = kTablesPath);
     // Replaces the tables with those of an asset file (languages in the file's column order). A missing or
     // malformed file gives one log line and leaves the tables as they were; false then.
     static bool LoadTables(const std::string& assetPath = kTablesPath);
