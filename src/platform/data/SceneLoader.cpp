@@ -64,7 +64,8 @@ bool SceneLoader::Impl::Create(size_t budget) {
                             "unknown component type '" + desc.type + "'", n.usedBy);
             c->SetEnabled(desc.enabled);
             desc.created.Reset(c);
-            JsonFieldReader reader(desc.layers, JsonFieldReader::Pass::Values);
+            // Creation adds no nodes: the reader may read the layers where they are.
+            JsonFieldReader reader(std::span<const FieldLayer>(desc.layers), JsonFieldReader::Pass::Values);
             c->Fields(reader);
             reader.Finish();
             if (reader.failed()) return Fail(reader.errorPlace(), reader.errorReason(), n.usedBy);

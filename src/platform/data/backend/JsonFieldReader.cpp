@@ -36,7 +36,17 @@ bool ReadHexColor(const std::string& s, Color& out) {
 
 JsonFieldReader::JsonFieldReader(std::vector<FieldLayer> layers, Pass pass, RefResolver* resolver)
     : pass_(pass), resolver_(resolver) {
-    frames_.push_back(Frame{std::move(layers), {}});
+    frames_.push_back(Frame{std::move(layers), {}, {}});
+}
+
+JsonFieldReader::JsonFieldReader(std::span<const FieldLayer> layers, Pass pass, RefResolver* resolver)
+    : pass_(pass), resolver_(resolver) {
+    frames_.push_back(Frame{{}, layers, {}});
+}
+
+JsonPlace JsonFieldReader::Found::Place() const {
+    if (!in) return {};
+    return {in->file, key ? PointerAppend(in->pointer, key) : PointerAppend(in->pointer, index)};
 }
 
 bool JsonFieldReader::ReadInt(const Json& v, long long lo, long long hi, long long& out,
@@ -126,19 +136,18 @@ void JsonFieldReader::Fail(const JsonPlace& place, std::string reason) {
 bool JsonFieldReader::Find(const char* name, Found& found) {
     if (failed_) return false;
     if (pending_) {
-        found.value = pending_;
-        found.place = pendingPlace_;
+        found = Found{pending_, pendingList_, nullptr, pendingIndex_};
         pending_ = nullptr;
         return true;
     }
     Frame& frame = frames_.back();
-    for (auto layer = frame.layers.rbegin(); layer != frame.layers.rend(); ++layer) {
+    const std::span<const FieldLayer> layers = frame.layers();
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
         if (!layer->object) continue;
         auto it = layer->object->find(name);
         if (it == layer->object->end()) continue;
         if (valuesPass()) frame.seen.emplace_back(name);
-        found.value = &*it;
-        found.place = {layer->place.file, PointerAppend(layer->place.pointer, name)};
+        found = Found{&*it, &layer->place, name, 0};
         return true;
     }
     return false;
@@ -146,7 +155,7 @@ bool JsonFieldReader::Find(const char* name, Found& found) {
 
 void JsonFieldReader::CheckUnread(Frame& frame) {
     if (!valuesPass() || failed_) return;
-    for (auto& layer : frame.layers) {
+    for (const FieldLayer& layer : frame.layers()) {
         if (!layer.object) continue;
         for (auto it = layer.object->begin(); it != layer.object->end(); ++it)
             if (std::find(frame.seen.begin(), frame.seen.end(), it.key()) == frame.seen.end())
@@ -163,7 +172,7 @@ void JsonFieldReader::Field(const char* name, bool& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     if (!f.value->is_boolean())
-        return Fail(f.place, std::string("expected true or false, got ") + JsonTypeName(*f.value));
+        return Fail(f, std::string("expected true or false, got ") + JsonTypeName(*f.value));
     v = f.value->get<bool>();
 }
 
@@ -175,19 +184,19 @@ void JsonFieldReader::Field(const char* name, int& v) {
     if (f.value->is_object() && f.value->contains("layers")) {
         const Json& names = (*f.value)["layers"];
         if (f.value->size() != 1 || !names.is_array())
-            return Fail(f.place, "a layer mask is {\"layers\": [names]}");
+            return Fail(f, "a layer mask is {\"layers\": [names]}");
         std::vector<std::string> list;
         for (auto& n : names) {
-            if (!n.is_string()) return Fail(f.place, "layer names must be strings");
+            if (!n.is_string()) return Fail(f, "layer names must be strings");
             if (LayerMask::NameToLayer(n.get<std::string>()) < 0)
-                return Fail(f.place, std::string("unknown layer '") + n.get<std::string>() + "'");
+                return Fail(f, std::string("unknown layer '") + n.get<std::string>() + "'");
             list.push_back(n.get<std::string>());
         }
         v = LayerMask::GetMask(list);
         return;
     }
     if (!ReadInt(*f.value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), x, reason))
-        return Fail(f.place, reason);
+        return Fail(f, reason);
     v = static_cast<int>(x);
 }
 
@@ -196,8 +205,7 @@ void JsonFieldReader::Field(const char* name, std::uint32_t& v) {
     if (!valuesPass() || !Find(name, f)) return;
     std::string reason;
     long long x = 0;
-    if (!ReadInt(*f.value, 0, std::numeric_limits<std::uint32_t>::max(), x, reason))
-        return Fail(f.place, reason);
+    if (!ReadInt(*f.value, 0, std::numeric_limits<std::uint32_t>::max(), x, reason)) return Fail(f, reason);
     v = static_cast<std::uint32_t>(x);
 }
 
@@ -205,14 +213,14 @@ void JsonFieldReader::Field(const char* name, float& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     std::string reason;
-    if (!ReadFloat(*f.value, v, reason)) Fail(f.place, reason);
+    if (!ReadFloat(*f.value, v, reason)) Fail(f, reason);
 }
 
 void JsonFieldReader::Field(const char* name, double& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     if (!f.value->is_number() || !std::isfinite(f.value->get<double>()))
-        return Fail(f.place, std::string("expected a number, got ") + JsonTypeName(*f.value));
+        return Fail(f, std::string("expected a number, got ") + JsonTypeName(*f.value));
     v = f.value->get<double>();
 }
 
@@ -220,7 +228,7 @@ void JsonFieldReader::Field(const char* name, std::string& v) {
     Found f;
     if (!valuesPass() || !Find(name, f)) return;
     if (!f.value->is_string())
-        return Fail(f.place, std::string("expected a string, got ") + JsonTypeName(*f.value));
+        return Fail(f, std::string("expected a string, got ") + JsonTypeName(*f.value));
     v = f.value->get<std::string>();
 }
 
@@ -229,7 +237,7 @@ void JsonFieldReader::Field(const char* name, Vector2& v) {
     if (!valuesPass() || !Find(name, f)) return;
     float xy[2] = {v.x, v.y};
     std::string reason;
-    if (!ReadVector(*f.value, 2, 2, xy, reason)) return Fail(f.place, reason);
+    if (!ReadVector(*f.value, 2, 2, xy, reason)) return Fail(f, reason);
     v = {xy[0], xy[1]};
 }
 
@@ -238,7 +246,7 @@ void JsonFieldReader::Field(const char* name, Vector3& v) {
     if (!valuesPass() || !Find(name, f)) return;
     float xyz[3] = {v.x, v.y, v.z};
     std::string reason;
-    if (!ReadVector(*f.value, 2, 3, xyz, reason)) return Fail(f.place, reason);
+    if (!ReadVector(*f.value, 2, 3, xyz, reason)) return Fail(f, reason);
     v = {xyz[0], xyz[1], xyz[2]};
 }
 
@@ -248,7 +256,7 @@ void JsonFieldReader::Field(const char* name, Color& v) {
     const Json& j = *f.value;
     if (j.is_string()) {
         if (!ReadHexColor(j.get<std::string>(), v))
-            Fail(f.place, "a colour string is \"#rrggbb\" or \"#rrggbbaa\"");
+            Fail(f, "a colour string is \"#rrggbb\" or \"#rrggbbaa\"");
         return;
     }
     std::string reason;
@@ -257,15 +265,15 @@ void JsonFieldReader::Field(const char* name, Color& v) {
         static const char* const keys[] = {"r", "g", "b", "a"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             auto k = std::find_if(keys, keys + 4, [&](const char* key) { return it.key() == key; });
-            if (k == keys + 4) return Fail(f.place, std::string("unknown colour key '") + it.key() + "'");
-            if (!ReadFloat(it.value(), rgba[k - keys], reason)) return Fail(f.place, reason);
+            if (k == keys + 4) return Fail(f, std::string("unknown colour key '") + it.key() + "'");
+            if (!ReadFloat(it.value(), rgba[k - keys], reason)) return Fail(f, reason);
         }
     } else if (j.is_array()) {
-        if (j.size() < 3 || j.size() > 4) return Fail(f.place, "a colour is [r, g, b] or [r, g, b, a]");
+        if (j.size() < 3 || j.size() > 4) return Fail(f, "a colour is [r, g, b] or [r, g, b, a]");
         for (size_t i = 0; i < j.size(); ++i)
-            if (!ReadFloat(j[i], rgba[i], reason)) return Fail(f.place, reason);
+            if (!ReadFloat(j[i], rgba[i], reason)) return Fail(f, reason);
     } else {
-        return Fail(f.place, std::string("expected a colour, got ") + JsonTypeName(j));
+        return Fail(f, std::string("expected a colour, got ") + JsonTypeName(j));
     }
     v = {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
@@ -287,14 +295,14 @@ void JsonFieldReader::Field(const char* name, RefField& v) {
             if (j.contains("template") && j.contains("component")) ok = false;
         }
         if (!ok)
-            Fail(f.place,
+            Fail(f,
                  "a reference is null, a path string, {\"ref\": path, \"component\": type} or "
                  "{\"template\": name}");
         return;
     }
     if (!resolver_) return;
     std::string reason;
-    if (!resolver_->Resolve(j, v, reason)) Fail(f.place, reason);
+    if (!resolver_->Resolve(j, v, reason)) Fail(f, reason);
 }
 
 void JsonFieldReader::List(const char* name, ListField& list) {
@@ -302,16 +310,18 @@ void JsonFieldReader::List(const char* name, ListField& list) {
     if (!Find(name, f)) return;
     const Json& j = *f.value;
     if (!j.is_array()) {
-        if (valuesPass()) Fail(f.place, std::string("expected an array, got ") + JsonTypeName(j));
+        if (valuesPass()) Fail(f, std::string("expected an array, got ") + JsonTypeName(j));
         return;
     }
     if (valuesPass())
         list.Resize(j.size());
     else if (list.Size() != j.size())
         return;
+    const JsonPlace at = f.Place();
     for (size_t i = 0; i < j.size() && !failed_; ++i) {
         pending_ = &j[i];
-        pendingPlace_ = {f.place.file, PointerAppend(f.place.pointer, i)};
+        pendingList_ = &at;
+        pendingIndex_ = i;
         list.VisitElement(i, *this);
         pending_ = nullptr;
     }
@@ -322,10 +332,10 @@ void JsonFieldReader::Record(const char* name, RecordField& record) {
     if (!Find(name, f)) return;
     const Json& j = *f.value;
     if (!j.is_object()) {
-        if (valuesPass()) Fail(f.place, std::string("expected an object, got ") + JsonTypeName(j));
+        if (valuesPass()) Fail(f, std::string("expected an object, got ") + JsonTypeName(j));
         return;
     }
-    frames_.push_back(Frame{{FieldLayer{&j, f.place}}, {}});
+    frames_.push_back(Frame{{FieldLayer{&j, f.Place()}}, {}, {}});
     record.Visit(*this);
     CheckUnread(frames_.back());
     frames_.pop_back();

@@ -3,7 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Fields.h"
@@ -34,6 +36,8 @@ class JsonFieldReader : public FieldVisitor {
   public:
     enum class Pass { Values, References };
     JsonFieldReader(std::vector<FieldLayer> layers, Pass pass, RefResolver* resolver = nullptr);
+    // The same reading layers the caller keeps alive and unchanged while the reader is used.
+    JsonFieldReader(std::span<const FieldLayer> layers, Pass pass, RefResolver* resolver = nullptr);
 
     bool failed() const { return failed_; }
     const JsonPlace& errorPlace() const { return errorPlace_; }
@@ -65,15 +69,24 @@ class JsonFieldReader : public FieldVisitor {
 
   private:
     struct Frame {
-        std::vector<FieldLayer> layers;
-        std::vector<std::string> seen;
+        std::vector<FieldLayer> owned;       // the reader's own layers, or a record's one object
+        std::span<const FieldLayer> given;   // else the caller's
+        std::vector<std::string_view> seen;  // the names of the fields read (values pass)
+        std::span<const FieldLayer> layers() const {
+            return owned.empty() ? given : std::span<const FieldLayer>(owned);
+        }
     };
+    // A field found, and where: its JSON pointer is made only when it is needed (an error, a record).
     struct Found {
         const nlohmann::json* value = nullptr;
-        JsonPlace place;
+        const JsonPlace* in = nullptr;  // the object or list it belongs to
+        const char* key = nullptr;      // its name there, or
+        size_t index = 0;               // its index when key is null
+        JsonPlace Place() const;
     };
     bool Find(const char* name, Found& found);
     void Fail(const JsonPlace& place, std::string reason);
+    void Fail(const Found& found, std::string reason) { Fail(found.Place(), std::move(reason)); }
     bool valuesPass() const { return pass_ == Pass::Values; }
     void CheckUnread(Frame& frame);
 
@@ -81,7 +94,8 @@ class JsonFieldReader : public FieldVisitor {
     Pass pass_;
     RefResolver* resolver_;
     const nlohmann::json* pending_ = nullptr;  // the list element the next field reads
-    JsonPlace pendingPlace_;
+    const JsonPlace* pendingList_ = nullptr;   // its list's place
+    size_t pendingIndex_ = 0;
     bool failed_ = false;
     JsonPlace errorPlace_;
     std::string errorReason_;
