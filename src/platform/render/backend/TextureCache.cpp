@@ -292,9 +292,19 @@ struct TextureCache::Impl {
 
     // The raster of this plan from the disk cache, made a texture; false on a miss.
     bool AddCached(Source& src, const Plan& plan, Uint64 start) {
-        RasterView view = disk.Map(src.bytes, plan.w, plan.h);
-        if (!view) return false;
-        Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(view), frame};
+        // Mapped already (looked at for a copy straight to the window): that mapping, not a second one.
+        const RasterView* found = nullptr;
+        for (const MappedRaster& m : src.mapped)
+            if (m.step == plan.step) found = &m.view;
+        RasterView view;
+        if (!found) {
+            if (std::find(src.unmapped.begin(), src.unmapped.end(), plan.step) != src.unmapped.end())
+                return false;  // looked for this run: not on disk
+            view = disk.Map(src.bytes, plan.w, plan.h);
+            if (!view) return false;
+            found = &view;
+        }
+        Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(*found), frame};
         if (!v.tex.texture) return false;
         src.checked = true;
         src.variants.push_back(v);
