@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/anim/SkeletalUiAnimation.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Screen.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/CanvasScaler.h"
 #include "platform/gui/Image.h"
 #include "platform/gui/RectTransform.h"
 #include "platform/gui/Text.h"
@@ -275,6 +277,52 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         P::Engine::Instance().Reset();
         frames.ReleaseTextures();
     }
+    frames.SetRasterCache("");
+    P::Assets::SetRoot("");
+    P::Backend::SetAssetRoot("");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// A skeleton showing one part (the logo in its setup pose) is copied from its mapped raster as an image is,
+// and shows what its texture showed.
+TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
+    namespace P = Platform;
+    const fs::path dir = fs::temp_directory_path() / ("longarm_skeleton_" + std::to_string(::getpid()));
+    P::Assets::SetRoot(LONGARM_ASSETS_DIR);
+    P::Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
+    P::Renderer2D& frames = P::Renderer2D::Instance();
+    frames.SetRasterCache((dir / "rasters").string());
+    Display d;
+    std::string error;
+    ASSERT_TRUE(d.Open(Headless(), error)) << error;
+    P::GameObject* canvas = P::GameObject::Create("Canvas");
+    canvas->AddComponent<P::Canvas>();
+    auto* scaler = canvas->AddComponent<P::CanvasScaler>();
+    scaler->referenceResolution = {1080.0f, 1920.0f};
+    P::GameObject* holder = P::GameObject::Create("Logo");
+    holder->transform().SetParent(&canvas->transform(), false);
+    auto* place = holder->AddComponent<P::RectTransform>();
+    place->sizeDelta = {860.0f, 537.0f};
+    place->SetAnchoredPosition({0.0f, 430.0f});
+    auto* logo = holder->AddComponent<P::SkeletalUiAnimation>();
+    logo->dataFile = "anim/logo.json";
+    ASSERT_NE(logo->skeleton(), nullptr);
+    auto draw = [&] {
+        P::Engine::Instance().Frame(1.0 / 60);
+        d.Clear({0.1f, 0.1f, 0.2f, 1}, frames.ScreenCovered());
+        frames.DrawFrame();
+        return ReadBack(d);
+    };
+    frames.ReleaseTextures();
+    const std::vector<Uint8> fromTexture = draw();  // rasterised now, and kept on disk
+    frames.ReleaseTextures();
+    const std::vector<Uint8> copied = draw();
+    EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the logo";
+    EXPECT_GT(P::Backend::Textures().mappedBytes(), 0u);
+    EXPECT_TRUE(copied == fromTexture) << "the copy differs from the texture's picture";
+    P::Engine::Instance().Reset();
+    frames.ReleaseTextures();
     frames.SetRasterCache("");
     P::Assets::SetRoot("");
     P::Backend::SetAssetRoot("");

@@ -275,12 +275,26 @@ void DrawSpriteQuads(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::E
     if (drew) ++stats.graphicsDrawn;
 }
 
-// True for an untinted upright quad of a sprite at full alpha, drawn whole and unmasked (and, with
+// The art of a mesh that is one sprite on one quad: an image's, or a skeleton's of a single part; nullptr
+// for other meshes.
+const std::string* OneSprite(const UIMesh& mesh) {
+    if (mesh.texture || mesh.vertices.size() != 4) return nullptr;
+    if (mesh.spriteQuads.empty()) return mesh.sprite.empty() ? nullptr : &mesh.sprite;
+    const UISpriteQuad& q = mesh.spriteQuads.front();
+    return mesh.spriteQuads.size() == 1 && q.firstVertex == 0 ? q.sprite : nullptr;
+}
+
+// The size OneSprite's art is wanted at.
+TextureRequest OneSpriteRequest(const UIMesh& mesh, const Canvas::Element& e, const Mapping& map) {
+    return mesh.spriteQuads.empty() ? RequestFor(mesh, e, map)
+                                    : QuadRequestFor(mesh.spriteQuads.front(), e, map);
+}
+
+// True for an untinted upright quad of one sprite at full alpha, drawn whole and unmasked (and, with
 // `unmirrored`, the right way round), with its screen rectangle in `bounds`.
 bool PlainArt(const UIMesh& mesh, const Canvas::Element& e, bool unmirrored, UIRect* bounds = nullptr) {
     static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (mesh.texture || mesh.sprite.empty() || !mesh.spriteQuads.empty() || e.clipped ||
-        mesh.vertices.size() != 4 || mesh.indices.size() != 6 ||
+    if (!OneSprite(mesh) || e.clipped || mesh.indices.size() != 6 ||
         !std::equal(mesh.indices.begin(), mesh.indices.end(), kQuad))
         return false;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -530,10 +544,10 @@ bool PrepareUi() {
     for (size_t i = f.drawn.size(); i-- > 0;) {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!CoversScreen(mesh, f.drawn[i].element)) continue;
-        const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
+        const TextureRequest want = OneSpriteRequest(mesh, f.drawn[i].element, f.map);
         const bool mapped =
-            f.map.software && Textures().Mapped(mesh.sprite, want.pixelWidth, want.pixelHeight, true);
-        if (mapped || Textures().ForSize(mesh.sprite, want.pixelWidth, want.pixelHeight).opaque) {
+            f.map.software && Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, true);
+        if (mapped || Textures().ForSize(*want.path, want.pixelWidth, want.pixelHeight).opaque) {
             first = i;
             f.covers = true;
             break;
@@ -548,8 +562,8 @@ bool PrepareUi() {
     for (size_t i = 0; f.map.software && i < f.drawn.size(); ++i) {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!PlainArt(mesh, f.drawn[i].element, true)) continue;
-        const TextureRequest want = RequestFor(mesh, f.drawn[i].element, f.map);
-        const SDL_Surface* art = Textures().Mapped(mesh.sprite, want.pixelWidth, want.pixelHeight, false);
+        const TextureRequest want = OneSpriteRequest(mesh, f.drawn[i].element, f.map);
+        const SDL_Surface* art = Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, false);
         SDL_Rect to, area;
         if (art && WindowRect(renderer, *art, mesh, f.drawn[i].element, f.map, to, area)) f.direct[i] = art;
     }
