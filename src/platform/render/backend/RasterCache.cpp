@@ -20,7 +20,7 @@
 namespace Platform::Backend {
 namespace {
 
-constexpr char kMagic[8] = {'L', 'A', 'R', 'A', 'S', 'T', 'R', '2'};
+constexpr char kMagic[8] = {'L', 'A', 'R', 'A', 'S', 'T', 'R', '3'};  // 3: the checksum of sixteen lanes
 constexpr std::uintmax_t kMostBytes = 96u << 20;  // the folder is trimmed to this once a run
 
 struct Header {
@@ -51,14 +51,15 @@ std::uint64_t DocumentKey(const std::string& document) {
 }  // namespace
 
 PixelHasher::PixelHasher(std::uint64_t seed) {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kLanes; ++i)
         lane_[i] = 0xcbf29ce484222325ull ^ ((seed + static_cast<std::uint64_t>(i)) * 0x9e3779b97f4a7c15ull);
 }
 
 void PixelHasher::Block(const unsigned char* p) {
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
-    // Four independent lanes over 32-byte blocks (the multiplications overlap), folded at the end.
-    for (int i = 0; i < 4; ++i) {
+    // Sixteen independent lanes over 128-byte blocks, folded at the end: the multiplications overlap (four
+    // lanes were limited by each one's chain, at less than half the speed).
+    for (int i = 0; i < kLanes; ++i) {
         std::uint64_t word;
         std::memcpy(&word, p + 8 * i, 8);
         lane_[i] = (lane_[i] ^ word) * kPrime;
@@ -78,7 +79,7 @@ void PixelHasher::Add(const void* data, std::size_t size) {
         Block(block_);
         pending_ = 0;
     }
-    for (; size >= 32; size -= 32, p += 32) Block(p);
+    for (; size >= sizeof block_; size -= sizeof block_, p += sizeof block_) Block(p);
     std::memcpy(block_, p, size);
     pending_ = size;
 }
@@ -86,7 +87,7 @@ void PixelHasher::Add(const void* data, std::size_t size) {
 std::uint64_t PixelHasher::Finish() const {
     constexpr std::uint64_t kPrime = 0x100000001b3ull;
     std::uint64_t h = lane_[0];
-    for (int i = 1; i < 4; ++i) h = (h ^ lane_[i]) * kPrime;
+    for (int i = 1; i < kLanes; ++i) h = (h ^ lane_[i]) * kPrime;
     for (std::size_t i = 0; i < pending_; ++i) h = (h ^ block_[i]) * kPrime;
     return h ^ (h >> 32);
 }

@@ -87,9 +87,10 @@ class PixelHasher {
     std::uint64_t Finish() const;
 
   private:
+    static constexpr int kLanes = 16;
     void Block(const unsigned char* p);
-    std::uint64_t lane_[4];
-    unsigned char block_[32];
+    std::uint64_t lane_[kLanes];
+    unsigned char block_[8 * kLanes];
     std::size_t pending_ = 0;
 };
 std::uint64_t HashBytes(const void* data, std::size_t size, std::uint64_t seed = 0);
