@@ -1,5 +1,7 @@
 #include "platform/localization/Localization.h"
 
+#include <SDL.h>
+
 #include <future>
 #include <map>
 #include <system_error>
@@ -126,7 +128,11 @@ bool Install(ReadTables got) {
 void Localization::ReadTablesInBackground(const std::string& assetPath) {
     if (PendingRead().valid()) PendingRead().wait();
     try {
-        PendingRead() = std::async(std::launch::async, [assetPath] { return ReadAndParse(assetPath); });
+        PendingRead() = std::async(std::launch::async, [assetPath] {
+            ReadTables got = ReadAndParse(assetPath);
+            SDL_TLSCleanup();  // SDL keeps an error text per thread (a missing file sets one); this one ends
+            return got;
+        });
     } catch (const std::system_error&) {  // no thread to be had: Start reads the file itself
     }
 }
