@@ -57,6 +57,27 @@ std::vector<Uint8> ReadBack(Display& d) {
     return px;
 }
 
+// Draws the scene twice with every texture dropped before: first its art is rasterised (and kept in the
+// raster cache), then copied from the cache's mapped files. The two pictures must agree, and the second
+// frame must have made no texture. Returns the second picture.
+std::vector<Uint8> CopiedAsItsTextureDrew(Display& d, const std::string& what) {
+    Platform::Renderer2D& frames = Platform::Renderer2D::Instance();
+    auto draw = [&] {
+        Platform::Engine::Instance().Frame(1.0 / 60);
+        d.Clear({0, 0, 0, 1}, frames.ScreenCovered());
+        frames.DrawFrame();
+        return ReadBack(d);
+    };
+    frames.ReleaseTextures();
+    const std::vector<Uint8> fromTexture = draw();
+    frames.ReleaseTextures();
+    const std::vector<Uint8> copied = draw();
+    EXPECT_EQ(Platform::Backend::Textures().bytes(), 0u) << "no texture was made for " << what;
+    EXPECT_GT(Platform::Backend::Textures().mappedBytes(), 0u);
+    EXPECT_TRUE(copied == fromTexture) << "the copy of " << what << " differs from its texture's picture";
+    return copied;
+}
+
 TEST(Display, HeadlessIsASoftwareCanvasWithThePortraitLayout) {
     Display d;
     std::string error;
@@ -257,23 +278,13 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         place->sizeDelta = {200, 200};
         place->SetAnchoredPosition({-300, 500});
         badge->AddComponent<P::Image>()->sprite = "art/badge.svg";
-        auto draw = [&] {
-            P::Engine::Instance().Frame(1.0 / 60);
-            d.Clear({0, 0, 0, 1}, frames.ScreenCovered());
-            frames.DrawFrame();
-            return ReadBack(d);
-        };
-        frames.ReleaseTextures();
-        const std::vector<Uint8> fromTexture = draw();  // rasterised now, and kept on disk
-        frames.ReleaseTextures();
-        const std::vector<Uint8> copied = draw();
-        EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the backdrop or the badge";
-        EXPECT_GT(P::Backend::Textures().mappedBytes(), 0u);
-        EXPECT_TRUE(copied == fromTexture) << "the copy differs from the texture's picture";
+        const std::vector<Uint8> copied = CopiedAsItsTextureDrew(d, "the backdrop and the badge");
         const size_t lowerLeft = (720 * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 100)) * 4;
         EXPECT_EQ(copied[lowerLeft + 2], 255) << "blue, lower left";
         EXPECT_EQ(copied[lowerLeft], 0);
-        if (w > 540) EXPECT_EQ(copied[(480 * static_cast<size_t>(w) + 10) * 4 + 2], 0) << "a black bar";
+        if (w > 540) {
+            EXPECT_EQ(copied[(480 * static_cast<size_t>(w) + 10) * 4 + 2], 0) << "a black bar";
+        }
         P::Engine::Instance().Reset();
         frames.ReleaseTextures();
     }
@@ -308,19 +319,7 @@ TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     auto* logo = holder->AddComponent<P::SkeletalUiAnimation>();
     logo->dataFile = "anim/logo.json";
     ASSERT_NE(logo->skeleton(), nullptr);
-    auto draw = [&] {
-        P::Engine::Instance().Frame(1.0 / 60);
-        d.Clear({0.1f, 0.1f, 0.2f, 1}, frames.ScreenCovered());
-        frames.DrawFrame();
-        return ReadBack(d);
-    };
-    frames.ReleaseTextures();
-    const std::vector<Uint8> fromTexture = draw();  // rasterised now, and kept on disk
-    frames.ReleaseTextures();
-    const std::vector<Uint8> copied = draw();
-    EXPECT_EQ(P::Backend::Textures().bytes(), 0u) << "no texture was made for the logo";
-    EXPECT_GT(P::Backend::Textures().mappedBytes(), 0u);
-    EXPECT_TRUE(copied == fromTexture) << "the copy differs from the texture's picture";
+    CopiedAsItsTextureDrew(d, "the logo");
     P::Engine::Instance().Reset();
     frames.ReleaseTextures();
     frames.SetRasterCache("");

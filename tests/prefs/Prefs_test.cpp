@@ -88,6 +88,10 @@ TEST_F(PrefsFacade, ATextSetSoonIsStoredWithTheNextWriteOrWhenTheStoreCloses) {
     ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
     EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "German");
     EXPECT_EQ(Prefs::GetInt("CurrentMapId"), 3);
+    // The same text set in the ordinary way is then written at once.
+    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "Spain"));
+    EXPECT_TRUE(Prefs::SetString("InterfaceLanguage", "Spain"));
+    EXPECT_EQ(onDisk("InterfaceLanguage"), "Spain");
     // A value set in the ordinary way over one set soon is the one kept.
     EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "French"));
     EXPECT_TRUE(Prefs::SetString("InterfaceLanguage", "Italian"));

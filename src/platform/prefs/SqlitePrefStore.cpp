@@ -304,6 +304,15 @@ struct SqlitePrefStore::Impl {
         return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
+    // True when the text is what key already holds on disk, or (not `durable`) at least waiting to be written
+    // there with the next write.
+    bool HoldsText(std::string_view key, std::string_view value, bool durable) const {
+        const PrefValue* cur = values.Find(key);
+        const std::string* s = cur && !hadFailure ? std::get_if<std::string>(cur) : nullptr;
+        if (!s || *s != value) return false;
+        return !durable || std::find(soon.begin(), soon.end(), key) == soon.end();
+    }
+
     // True when value is already on disk under key, so the write can be skipped.
     bool Unchanged(std::string_view key, const PrefValue& value) const {
         if (hadFailure) return false;
@@ -440,20 +449,14 @@ bool SqlitePrefStore::SetFloat(std::string_view key, float value) {
 }
 
 bool SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
-    if (const PrefValue* cur = impl->values.Find(key); cur && !impl->hadFailure) {
-        const std::string* s = std::get_if<std::string>(cur);
-        if (s && *s == value) return true;
-    }
+    if (impl->HoldsText(key, value, true)) return true;
     impl->values.SetString(key, value);
     impl->Forget(key);
     return impl->Store(key, *impl->values.Find(key));
 }
 
 bool SqlitePrefStore::SetStringSoon(std::string_view key, std::string_view value) {
-    if (const PrefValue* cur = impl->values.Find(key); cur && !impl->hadFailure) {
-        const std::string* s = std::get_if<std::string>(cur);
-        if (s && *s == value) return true;
-    }
+    if (impl->HoldsText(key, value, false)) return true;
     impl->values.SetString(key, value);
     if (std::find(impl->soon.begin(), impl->soon.end(), key) == impl->soon.end())
         impl->soon.emplace_back(key);
