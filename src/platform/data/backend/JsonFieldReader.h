@@ -69,9 +69,11 @@ class JsonFieldReader : public FieldVisitor {
 
   private:
     struct Frame {
-        std::vector<FieldLayer> owned;       // the reader's own layers, or a record's one object
-        std::span<const FieldLayer> given;   // else the caller's
-        std::vector<std::string_view> seen;  // the names of the fields read (values pass)
+        std::vector<FieldLayer> owned;      // the reader's own layers, or a record's one object
+        std::span<const FieldLayer> given;  // else the caller's
+        // The names of the fields read (values pass): Fields() names them with string literals (a list
+        // element, named on the stack, is read as the list's pending value and not kept here).
+        std::vector<std::string_view> seen;
         std::span<const FieldLayer> layers() const {
             return owned.empty() ? given : std::span<const FieldLayer>(owned);
         }
