@@ -74,14 +74,9 @@ void FitToPixels(SDL_Renderer* renderer, int w, int h, SDL_FRect& dst) {
                     exact(static_cast<float>(h)) / sy};
 }
 
-// One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
-// software renderer rasterises geometry triangle by triangle, several times slower than it copies.
-bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
-                     const std::vector<SDL_Vertex>& v, bool software, bool opaque = false) {
-    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad))
-        return false;
-    // Lower-left, upper-left, upper-right, lower-right, in renderer units (y down).
+// True for four corners (lower-left, upper-left, upper-right, lower-right, in renderer units, y down) of an
+// upright, unflipped quad of one colour, its texture coordinates upright and unflipped too.
+bool UprightOneColour(const SDL_Vertex* v) {
     const SDL_FPoint &ll = v[0].position, &ul = v[1].position, &ur = v[2].position, &lr = v[3].position;
     if (!(ll.x == ul.x && ur.x == lr.x && ul.y == ur.y && ll.y == lr.y && ur.x > ul.x && ll.y > ul.y))
         return false;
@@ -91,8 +86,23 @@ bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::ve
           tll.y > tul.y))
         return false;
     const SDL_Color& c = v[0].color;
-    for (const SDL_Vertex& x : v)
-        if (x.color.r != c.r || x.color.g != c.g || x.color.b != c.b || x.color.a != c.a) return false;
+    for (int i = 1; i < 4; ++i)
+        if (v[i].color.r != c.r || v[i].color.g != c.g || v[i].color.b != c.b || v[i].color.a != c.a)
+            return false;
+    return true;
+}
+
+// One upright, unflipped, single-coloured quad (most images and every text) as a plain copy or fill: the
+// software renderer rasterises geometry triangle by triangle, several times slower than it copies.
+bool DrawUprightQuad(SDL_Renderer* renderer, SDL_Texture* texture, const std::vector<int>& indices,
+                     const std::vector<SDL_Vertex>& v, bool software, bool opaque = false) {
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    if (v.size() != 4 || indices.size() != 6 || !std::equal(indices.begin(), indices.end(), kQuad) ||
+        !UprightOneColour(v.data()))
+        return false;
+    const SDL_FPoint &ll = v[0].position, &ul = v[1].position, &ur = v[2].position;
+    const SDL_FPoint &tll = v[0].tex_coord, &tul = v[1].tex_coord, &tur = v[2].tex_coord;
+    const SDL_Color& c = v[0].color;
     SDL_FRect dst{ul.x, ul.y, ur.x - ul.x, ll.y - ul.y};
     if (!texture) {
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
@@ -391,20 +401,28 @@ bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& me
     return true;
 }
 
-// Software only: art mapped from the raster cache copied straight into the window's surface, which the
-// software renderer draws into, after what is queued before it; false (nothing drawn) unless WindowRect
-// places it.
-bool CopyToWindow(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh,
-                  const Canvas::Element& e, const Mapping& map) {
+// The surface a software renderer of a window draws into; nullptr while a texture is the target.
+SDL_Surface* WindowSurface(SDL_Renderer* renderer) {
     SDL_Window* window = SDL_RenderGetWindow(renderer);
-    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
-    SDL_Rect to, area;
-    if (!screen || !WindowRect(renderer, art, mesh, e, map, to, area)) return false;
+    return window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+// Art copied straight into the window: its pixels, and where WindowRect placed them.
+struct DirectCopy {
+    const SDL_Surface* art = nullptr;
+    SDL_Rect to{}, area{};
+};
+
+// Software only: art mapped from the raster cache copied straight into the window's surface, which the
+// software renderer draws into, after what is queued before it; false (nothing drawn) without that surface.
+bool CopyToWindow(SDL_Renderer* renderer, const DirectCopy& copy) {
+    SDL_Surface* screen = WindowSurface(renderer);
+    if (!screen) return false;
     SDL_RenderFlush(renderer);
-    SDL_Rect savedClip;
+    SDL_Rect savedClip, to = copy.to;  // the blit clips its rectangle in place
     SDL_GetClipRect(screen, &savedClip);
-    SDL_SetClipRect(screen, &area);
-    const bool ok = SDL_BlitSurface(const_cast<SDL_Surface*>(&art), nullptr, screen, &to) == 0;
+    SDL_SetClipRect(screen, &copy.area);
+    const bool ok = SDL_BlitSurface(const_cast<SDL_Surface*>(copy.art), nullptr, screen, &to) == 0;
     SDL_SetClipRect(screen, &savedClip);
     return ok;
 }
@@ -455,17 +473,11 @@ bool BlendTextToWindow(SDL_Renderer* renderer, const UITexture& text, const UIMe
         return false;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = ToRenderer(mesh.vertices[static_cast<size_t>(i)], e, map);
-    // Lower-left, upper-left, upper-right, lower-right; the whole of the pixels, one colour.
-    const bool upright = v[0].position.x == v[1].position.x && v[2].position.x == v[3].position.x &&
-                         v[1].position.y == v[2].position.y && v[0].position.y == v[3].position.y &&
-                         v[2].position.x > v[1].position.x && v[0].position.y > v[1].position.y;
-    const bool whole = v[1].tex_coord.x == 0.0f && v[1].tex_coord.y == 0.0f && v[3].tex_coord.x == 1.0f &&
-                       v[3].tex_coord.y == 1.0f && v[0].tex_coord.x == 0.0f && v[2].tex_coord.x == 1.0f;
-    for (const SDL_Vertex& x : v)
-        if (std::memcmp(&x.color, &v[0].color, sizeof x.color) != 0) return false;
-    if (!upright || !whole) return false;
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    SDL_Surface* screen = window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
+    // The whole of the pixels: from the upper-left corner's (0, 0) to the lower-right's (1, 1).
+    if (!UprightOneColour(v) || v[1].tex_coord.x != 0.0f || v[1].tex_coord.y != 0.0f ||
+        v[3].tex_coord.x != 1.0f || v[3].tex_coord.y != 1.0f)
+        return false;
+    SDL_Surface* screen = WindowSurface(renderer);
     if (!screen || (screen->format->format != SDL_PIXELFORMAT_RGB888 &&
                     screen->format->format != SDL_PIXELFORMAT_ARGB8888))
         return false;
@@ -485,9 +497,9 @@ struct Drawn {
 struct Prepared {
     bool ready = false;   // PrepareUi ran for the frame DrawUi is about to draw
     bool covers = false;  // an opaque graphic covers the whole screen
-    // In software, the art of each drawn graphic that is copied straight to the window from its raster
-    // mapped from the disk cache (nullptr: drawn from a texture).
-    std::vector<const SDL_Surface*> direct;
+    // In software, each drawn graphic's art copied straight to the window from its raster mapped from the
+    // disk cache (no art: drawn from a texture).
+    std::vector<DirectCopy> direct;
     Mapping map;
     std::vector<Canvas::Element> elements;
     std::vector<Drawn> drawn;
@@ -557,18 +569,19 @@ bool PrepareUi() {
     stats.graphicsHidden = static_cast<int>(first);
     // In software, untinted upright art that the raster cache holds at the size it is drawn is copied from
     // its file: no texture is made for it.
-    f.direct.assign(f.drawn.size(), nullptr);
+    f.direct.assign(f.drawn.size(), DirectCopy{});
     SDL_Renderer* renderer = CurrentRenderer();
     for (size_t i = 0; f.map.software && i < f.drawn.size(); ++i) {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!PlainArt(mesh, f.drawn[i].element, true)) continue;
         const TextureRequest want = OneSpriteRequest(mesh, f.drawn[i].element, f.map);
-        const SDL_Surface* art = Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, false);
-        SDL_Rect to, area;
-        if (art && WindowRect(renderer, *art, mesh, f.drawn[i].element, f.map, to, area)) f.direct[i] = art;
+        DirectCopy& copy = f.direct[i];
+        copy.art = Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, false);
+        if (copy.art && !WindowRect(renderer, *copy.art, mesh, f.drawn[i].element, f.map, copy.to, copy.area))
+            copy.art = nullptr;
     }
     for (size_t i = 0; i < f.drawn.size(); ++i) {  // after the meshes stopped moving
-        if (f.direct[i]) continue;                 // copied from its mapped raster
+        if (f.direct[i].art) continue;             // copied from its mapped raster
         const Drawn& d = f.drawn[i];
         const UIMesh& mesh = f.meshes[d.mesh];
         if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
@@ -596,8 +609,7 @@ void DrawUi() {
     SDL_Rect clip{};
     for (size_t i = 0; i < frame.drawn.size(); ++i) {
         const Drawn& d = frame.drawn[i];
-        if (i < frame.direct.size() && frame.direct[i] &&
-            CopyToWindow(renderer, *frame.direct[i], frame.meshes[d.mesh], d.element, map)) {
+        if (i < frame.direct.size() && frame.direct[i].art && CopyToWindow(renderer, frame.direct[i])) {
             ++stats.graphicsDrawn;
             continue;
         }

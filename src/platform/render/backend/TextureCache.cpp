@@ -173,6 +173,17 @@ struct TextureCache::Impl {
         return t;
     }
 
+    // The raster of this step mapped already, or nullptr.
+    static const MappedRaster* MappedAt(const Source& src, int step) {
+        for (const MappedRaster& m : src.mapped)
+            if (m.step == step) return &m;
+        return nullptr;
+    }
+    // True when the disk cache was found not to hold the raster of this step this run.
+    static bool KnownMissing(const Source& src, int step) {
+        return std::find(src.unmapped.begin(), src.unmapped.end(), step) != src.unmapped.end();
+    }
+
     void ReleaseMapped(Source& src) {
         for (MappedRaster& m : src.mapped) {
             mappedBytes -=
@@ -293,13 +304,11 @@ struct TextureCache::Impl {
     // The raster of this plan from the disk cache, made a texture; false on a miss.
     bool AddCached(Source& src, const Plan& plan, Uint64 start) {
         // Mapped already (looked at for a copy straight to the window): that mapping, not a second one.
-        const RasterView* found = nullptr;
-        for (const MappedRaster& m : src.mapped)
-            if (m.step == plan.step) found = &m.view;
+        const MappedRaster* mapped = MappedAt(src, plan.step);
+        const RasterView* found = mapped ? &mapped->view : nullptr;
         RasterView view;
         if (!found) {
-            if (std::find(src.unmapped.begin(), src.unmapped.end(), plan.step) != src.unmapped.end())
-                return false;  // looked for this run: not on disk
+            if (KnownMissing(src, plan.step)) return false;
             view = disk.Map(src.bytes, plan.w, plan.h);
             if (!view) return false;
             found = &view;
@@ -520,10 +529,10 @@ const SDL_Surface* TextureCache::Mapped(const std::string& path, float pixelWidt
     Source& src = m.Load(path);
     if (src.kind != Source::Kind::Svg) return nullptr;
     const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
-    for (const MappedRaster& found : src.mapped)
-        if (found.step == plan.step) return !opaqueOnly || found.view.opaque() ? found.surface : nullptr;
+    if (const MappedRaster* found = Impl::MappedAt(src, plan.step))
+        return !opaqueOnly || found->view.opaque() ? found->surface : nullptr;
     // A size whose raster is not on disk is looked for once per run, not every frame.
-    if (std::find(src.unmapped.begin(), src.unmapped.end(), plan.step) != src.unmapped.end()) return nullptr;
+    if (Impl::KnownMissing(src, plan.step)) return nullptr;
     RasterView view = m.disk.Map(src.bytes, plan.w, plan.h);
     if (!view) {
         src.unmapped.push_back(plan.step);
