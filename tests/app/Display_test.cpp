@@ -57,6 +57,30 @@ std::vector<Uint8> ReadBack(Display& d) {
     return px;
 }
 
+// A raster cache folder of the test's own (with an "art" folder for the test's files), and the asset roots at
+// `assets` (that folder when empty), while it lives; the cache and roots are put back, the folder removed.
+class RasterCacheFolder {
+  public:
+    explicit RasterCacheFolder(const std::string& name, const std::string& assets = {})
+        : dir(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        fs::create_directories(dir / "art");
+        const std::string root = assets.empty() ? dir.string() : assets;
+        Platform::Assets::SetRoot(root);
+        Platform::Backend::SetAssetRoot(root);
+        Platform::Renderer2D::Instance().SetRasterCache((dir / "rasters").string());
+    }
+    RasterCacheFolder(const RasterCacheFolder&) = delete;
+    RasterCacheFolder& operator=(const RasterCacheFolder&) = delete;
+    ~RasterCacheFolder() {
+        Platform::Renderer2D::Instance().SetRasterCache("");
+        Platform::Assets::SetRoot("");
+        Platform::Backend::SetAssetRoot("");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    const fs::path dir;
+};
+
 // Draws the scene twice with every texture dropped before: first its art is rasterised (and kept in the
 // raster cache), then copied from the cache's mapped files. The two pictures must agree, and the second
 // frame must have made no texture. Returns the second picture.
@@ -240,8 +264,8 @@ TEST(DisplayShape, LogicalHeightFollowsTheWindowWithinTheLayoutShapes) {
 // must show exactly what the textures showed, also with letterbox bars.
 TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     namespace P = Platform;
-    const fs::path dir = fs::temp_directory_path() / ("longarm_backdrop_" + std::to_string(::getpid()));
-    fs::create_directories(dir / "art");
+    const RasterCacheFolder folder("longarm_backdrop");
+    const fs::path& dir = folder.dir;
     // Four blocks of colour, made for the 1080 x 1920 layout (a 540 x 960 output takes it at half size, pixel
     // for pixel): a copy a row or a column off shows.
     std::ofstream(dir / "art" / "bands.svg")
@@ -254,10 +278,7 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\" viewBox=\"0 0 20 20\">"
            "<circle cx=\"10\" cy=\"10\" r=\"9\" fill=\"#ffcc00\" fill-opacity=\"0.5\"/>"
            "<rect x=\"2\" y=\"2\" width=\"4\" height=\"4\" fill=\"#00ffff\"/></svg>";
-    P::Assets::SetRoot(dir.string());
-    P::Backend::SetAssetRoot(dir.string());
     P::Renderer2D& frames = P::Renderer2D::Instance();
-    frames.SetRasterCache((dir / "rasters").string());
     for (const auto& [w, h] : {std::pair{540, 960}, std::pair{600, 960}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Display d;
@@ -288,22 +309,13 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         P::Engine::Instance().Reset();
         frames.ReleaseTextures();
     }
-    frames.SetRasterCache("");
-    P::Assets::SetRoot("");
-    P::Backend::SetAssetRoot("");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 // A skeleton showing one part (the logo in its setup pose) is copied from its mapped raster as an image is,
 // and shows what its texture showed.
 TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     namespace P = Platform;
-    const fs::path dir = fs::temp_directory_path() / ("longarm_skeleton_" + std::to_string(::getpid()));
-    P::Assets::SetRoot(LONGARM_ASSETS_DIR);
-    P::Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
-    P::Renderer2D& frames = P::Renderer2D::Instance();
-    frames.SetRasterCache((dir / "rasters").string());
+    const RasterCacheFolder folder("longarm_skeleton", LONGARM_ASSETS_DIR);
     Display d;
     std::string error;
     ASSERT_TRUE(d.Open(Headless(), error)) << error;
@@ -321,12 +333,7 @@ TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     ASSERT_NE(logo->skeleton(), nullptr);
     CopiedAsItsTextureDrew(d, "the logo");
     P::Engine::Instance().Reset();
-    frames.ReleaseTextures();
-    frames.SetRasterCache("");
-    P::Assets::SetRoot("");
-    P::Backend::SetAssetRoot("");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    P::Renderer2D::Instance().ReleaseTextures();
 }
 
 // In software a text of one colour is blended from its own pixels straight into the window, tinted on the
