@@ -234,6 +234,30 @@ TEST_F(RasterCacheTest, ADamagedEntryIsAMissNeverAPicture) {
     EXPECT_NE(back.s, nullptr);
 }
 
+TEST_F(RasterCacheTest, AnEntryCutShortAfterItWasReadKeepsItsPixels) {
+    // Another program (or a second copy of the game trimming the folder) may cut a file at any time; the
+    // pixels already checked must stay readable and unchanged.
+    struct Case {
+        const char* what;
+        double keep;  // part of the file left
+    } cases[] = {{"to nothing", 0.0}, {"to half", 0.5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache_.Store(doc_, *raster_);
+        const RasterView view = cache_.Map(doc_, raster_->w, raster_->h);
+        ASSERT_TRUE(view);
+        const std::filesystem::path entry = OnlyEntry();
+        std::filesystem::resize_file(
+            entry,
+            static_cast<std::uintmax_t>(static_cast<double>(std::filesystem::file_size(entry)) * c.keep));
+        Surface back{SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view.pixels()), view.width(),
+                                                        view.height(), 32, view.width() * 4, view.format())};
+        ASSERT_NE(back.s, nullptr);
+        EXPECT_EQ(MeanDifference(raster_, back.s, 0, raster_->h), 0.0);
+        EXPECT_EQ(cache_.Load(doc_, raster_->w, raster_->h), nullptr) << "the cut entry is a miss";
+    }
+}
+
 TEST_F(RasterCacheTest, ARasterOfAnySizeAndFormatIsFoundByItsDocumentAlone) {
     // Texts: their size is known only once they are drawn, and they are ARGB.
     Surface argb{SDL_ConvertSurfaceFormat(raster_, SDL_PIXELFORMAT_ARGB8888, 0)};

@@ -2,7 +2,6 @@
 
 #include <SDL_image.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -110,30 +110,6 @@ std::string RasterCache::PathFor(std::uint64_t key, int w, int h) const {
     return dir_ + name;
 }
 
-RasterView::~RasterView() {
-    if (map_) munmap(map_, mapSize_);
-}
-
-RasterView::RasterView(RasterView&& o) noexcept {
-    *this = std::move(o);
-}
-
-RasterView& RasterView::operator=(RasterView&& o) noexcept {
-    if (this != &o) {
-        if (map_) munmap(map_, mapSize_);
-        map_ = o.map_;
-        mapSize_ = o.mapSize_;
-        pixels_ = o.pixels_;
-        width_ = o.width_;
-        height_ = o.height_;
-        format_ = o.format_;
-        opaque_ = o.opaque_;
-        o.map_ = nullptr;
-        o.pixels_ = nullptr;
-    }
-    return *this;
-}
-
 RasterView RasterCache::Map(const std::string& document, int w, int h) const {
     if (dir_.empty() || w <= 0 || h <= 0 || static_cast<long long>(w) * h < kSmallestPixels) return {};
     const std::uint64_t key = DocumentKey(document);
@@ -148,41 +124,44 @@ RasterView RasterCache::MapAnySize(const std::string& document) const {
 
 RasterView RasterCache::MapEntry(const std::string& path, std::uint64_t key, int w, int h,
                                  Uint32 format) const {
-    RasterView view;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return view;
+    if (fd < 0) return {};
     struct stat st {};
     Header head{};
-    void* map = nullptr;
-    std::size_t want = 0;
-    // The size from the header when it is not known: it must still agree with the file's length.
+    std::unique_ptr<unsigned char[]> rows;
+    std::size_t size = 0;
+    // The size from the header when it is not known: it must still agree with the file's length. The rows
+    // are read, not mapped: a mapped file that another program cuts short faults on the next read of it.
     if (fstat(fd, &st) == 0 && pread(fd, &head, sizeof head, 0) == static_cast<ssize_t>(sizeof head)) {
         if (w == 0 && head.width <= 1u << 15 && head.height <= 1u << 15) {
             w = static_cast<int>(head.width);
             h = static_cast<int>(head.height);
         }
-        want = sizeof(Header) + static_cast<std::size_t>(w) * h * 4;
-        // Mapped, not read: the pixels go from the page cache straight into the texture.
-        if (w > 0 && h > 0 && static_cast<std::size_t>(st.st_size) == want) {
-            map = mmap(nullptr, want, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map == MAP_FAILED) map = nullptr;
+        size = static_cast<std::size_t>(w) * h * 4;
+        if (w > 0 && h > 0 && static_cast<std::size_t>(st.st_size) == sizeof(Header) + size) {
+            rows.reset(new (std::nothrow) unsigned char[size]);
+            std::size_t got = 0;
+            while (rows && got < size) {
+                const ssize_t n =
+                    pread(fd, rows.get() + got, size - got, static_cast<off_t>(sizeof head + got));
+                if (n <= 0) break;
+                got += static_cast<std::size_t>(n);
+            }
+            if (got != size) rows.reset();
         }
     }
     close(fd);
-    if (!map) return view;
-    view.map_ = map;
-    view.mapSize_ = want;
-    const auto* pixels = static_cast<const char*>(map) + sizeof head;
-    const Uint32 stored = head.format == 0 ? SDL_PIXELFORMAT_RGBA32 : head.format;
+    if (!rows) return {};
+    const Uint32 stored = head.format == 0 ? static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32) : head.format;
     if (std::memcmp(head.magic, kMagic, 8) != 0 || head.width != static_cast<std::uint32_t>(w) ||
         head.height != static_cast<std::uint32_t>(h) || head.document != key ||
         (format && stored != format) || SDL_BYTESPERPIXEL(stored) != 4 ||
-        HashBytes(pixels, want - sizeof head, ShapeSeed(head.width, head.height, head.format)) !=
-            head.pixels) {
+        HashBytes(rows.get(), size, ShapeSeed(head.width, head.height, head.format)) != head.pixels) {
         Log::Debug("render: a cached raster did not check out; rasterising again");
-        return RasterView{};
+        return {};
     }
-    view.pixels_ = pixels;
+    RasterView view;
+    view.rows_ = std::move(rows);
     view.width_ = w;
     view.height_ = h;
     view.format_ = stored;

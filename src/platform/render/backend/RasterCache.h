@@ -8,33 +8,27 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Platform::Backend {
 
-// An entry's pixels mapped read-only from its file (RGBA32 rows, pitch width * 4), valid while it lives.
+// An entry's pixels read from its file into memory of its own (rows of 4 bytes a pixel, pitch width * 4),
+// valid while it lives. They are a copy, checked after it was read: a file cut short or rewritten by another
+// program later cannot change or take away pixels being drawn.
 class RasterView {
   public:
-    RasterView() = default;
-    ~RasterView();
-    RasterView(RasterView&& other) noexcept;
-    RasterView& operator=(RasterView&& other) noexcept;
-    RasterView(const RasterView&) = delete;
-    RasterView& operator=(const RasterView&) = delete;
-
-    const void* pixels() const { return pixels_; }
+    const void* pixels() const { return rows_.get(); }
     int width() const { return width_; }
     int height() const { return height_; }
     bool opaque() const { return opaque_; }    // every pixel at full alpha, learnt when it was stored
     Uint32 format() const { return format_; }  // SDL pixel format of the rows
-    explicit operator bool() const { return pixels_ != nullptr; }
+    explicit operator bool() const { return rows_ != nullptr; }
 
   private:
     friend class RasterCache;
-    void* map_ = nullptr;
-    std::size_t mapSize_ = 0;
-    const void* pixels_ = nullptr;
+    std::unique_ptr<unsigned char[]> rows_;
     int width_ = 0, height_ = 0;
     Uint32 format_ = SDL_PIXELFORMAT_RGBA32;
     bool opaque_ = false;
@@ -50,7 +44,7 @@ class RasterCache {
     // library loaded, which a start from the cache otherwise never waits for).
     static constexpr long long kSmallestPixels = 16 * 16;
 
-    // The raster of `document` at exactly w x h, checked and mapped from its file; empty on a miss.
+    // The raster of `document` at exactly w x h, read from its file and checked; empty on a miss.
     RasterView Map(const std::string& document, int w, int h) const;
     // The same copied into a new surface, or nullptr on a miss.
     SDL_Surface* Load(const std::string& document, int w, int h) const;
@@ -61,7 +55,7 @@ class RasterCache {
     void Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands);
 
     // Rasters whose size is known only once they are made (texts), of any 32-bit format: found by
-    // `document` alone, mapped in the format they were stored in; empty on a miss.
+    // `document` alone, in the format they were stored in; empty on a miss.
     RasterView MapAnySize(const std::string& document) const;
     void StoreAnySize(const std::string& document, const SDL_Surface& raster);
 

@@ -55,10 +55,10 @@ class TextureCache {
     // calls it with everything it is about to draw, so that a frame with new art waits for the slowest
     // raster instead of all of them in turn.
     void Prepare(const std::vector<TextureRequest>& requests);
-    // For a software renderer: the raster ForSize would make, as a surface over the disk cache's mapped file
-    // (blending unless opaque), so that it is copied straight to the screen without a texture (a fresh
-    // texture's memory costs more than the copy). nullptr when the raster is not cached on disk, or, with
-    // `opaqueOnly`, not opaque. It stays mapped until Clear, counted in mappedBytes.
+    // For a software renderer: the raster ForSize would make, as a surface over the disk cache's entry read
+    // into memory (blending unless opaque), so that it is copied straight to the screen without a texture (a
+    // fresh texture's memory costs more than the copy). nullptr when the raster is not cached on disk, or,
+    // with `opaqueOnly`, not opaque. It stays held until Clear, counted in mappedBytes.
     const SDL_Surface* Mapped(const std::string& path, float pixelWidth, float pixelHeight, bool opaqueOnly);
 
     // The art at tileWidth x tileHeight pixels repeated over a texture at least minWidth x height pixels:
@@ -85,7 +85,7 @@ class TextureCache {
     // Large SVG rasters are kept in this folder between runs (empty: off).
     void SetRasterCache(const std::string& directory);
     // Rasters made elsewhere (texts) kept in that folder under `document`, whatever their size and 32-bit
-    // format: a surface over the mapped file, whose mapping `keeper` holds (its pixels are read only), or
+    // format: a surface over the entry's pixels, which `keeper` holds (they are read only), or
     // nullptr on a miss or with the folder off.
     SDL_Surface* CachedRaster(const std::string& document, std::shared_ptr<const void>& keeper) const;
     void KeepRaster(const std::string& document, const SDL_Surface& raster);
@@ -95,7 +95,7 @@ class TextureCache {
     // textures dropped): a frame drawn from the same names and sizes is the same picture while it stays.
     unsigned long long generation() const;
     std::size_t bytes() const;        // texture memory held
-    std::size_t mappedBytes() const;  // pixels held mapped from the disk cache (Mapped)
+    std::size_t mappedBytes() const;  // pixels held from the disk cache (Mapped)
     void SetBudget(std::size_t bytes);
 
   private:
