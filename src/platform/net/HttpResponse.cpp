@@ -22,6 +22,10 @@ const char* HttpResponse::FailureName(Failure failure) {
             return "tls";
         case Failure::HttpStatus:
             return "http status";
+        case Failure::Insecure:
+            return "insecure redirect";
+        case Failure::NotHttp:
+            return "not http";
     }
     return "unknown";
 }

@@ -17,6 +17,8 @@ struct HttpResponse {
         TooManyRedirects,  // more redirects than maxRedirects
         Tls,               // certificate refused or TLS handshake failed
         HttpStatus,        // the server answered with status >= 400 (body kept)
+        Insecure,          // a redirect from https to plain http (a downgrade) was refused
+        NotHttp,           // the server's answer was not HTTP at all
     };
 
     bool ok = false;  // true: a final answer with a status below 400

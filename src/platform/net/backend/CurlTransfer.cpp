@@ -44,8 +44,11 @@ Failure FailureOf(CURLcode rc, bool tooLarge) {
             return Failure::TooLarge;
         case CURLE_OPERATION_TIMEDOUT:
             return Failure::Timeout;
+        // The scheme was checked before curl saw the address: this is an answer that is not HTTP
+        // (curl refuses HTTP/0.9), as is a reply curl cannot make sense of.
         case CURLE_UNSUPPORTED_PROTOCOL:
-            return Failure::BlockedScheme;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return Failure::NotHttp;
         case CURLE_URL_MALFORMAT:
         case CURLE_BAD_FUNCTION_ARGUMENT:
             return Failure::InvalidRequest;
@@ -228,6 +231,13 @@ bool CurlTransfer::NextHop(long status, Failure& failure, std::string& why) {
     if (!IsHttpScheme(next)) {
         failure = Failure::BlockedScheme;
         why = "redirect to a scheme other than http/https refused";
+    } else if (EqualsIgnoreCase(url_.substr(0, 6), "https:") &&
+               !EqualsIgnoreCase(next.substr(0, 6), "https:")) {
+        failure = Failure::Insecure;
+        why = "redirect from https to http refused";
+    } else if (HasCredentials(next)) {
+        failure = Failure::InvalidRequest;
+        why = "redirect to an address with a user name or password refused";
     } else if (redirects_ >= request_.maxRedirects) {
         failure = Failure::TooManyRedirects;
         why = "more than " + std::to_string(request_.maxRedirects) + " redirects";
@@ -270,6 +280,9 @@ HttpResponse CurlTransfer::Result(CURLcode rc, long status) {
         response.failure = FailureOf(rc, tooLarge_);
         if (response.failure == Failure::TooLarge)
             response.error = "answer larger than " + std::to_string(request_.maxResponseBytes) + " bytes";
+        else if (response.failure == Failure::NotHttp)
+            response.error = std::string("the server's answer is not HTTP (") +
+                             (errorText_[0] ? errorText_ : Curl().easy_strerror(rc)) + ")";
         else
             response.error = errorText_[0] ? errorText_ : Curl().easy_strerror(rc);
     }

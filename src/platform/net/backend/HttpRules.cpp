@@ -37,6 +37,14 @@ bool IsHttpScheme(std::string_view url) {
     return EqualsIgnoreCase(scheme, "http") || EqualsIgnoreCase(scheme, "https");
 }
 
+bool HasCredentials(std::string_view url) {
+    const size_t start = url.find("://");
+    if (start == std::string_view::npos) return false;
+    const std::string_view rest = url.substr(start + 3);
+    // The authority ends at the first '/', '?' or '#' (curl also ends it at a backslash).
+    return rest.substr(0, rest.find_first_of("/?#\\")).find('@') != std::string_view::npos;
+}
+
 HttpResponse::Failure CheckRequest(const HttpRequest& request, std::string& why) {
     using Failure = HttpResponse::Failure;
     if (request.url.empty()) {
@@ -57,6 +65,11 @@ HttpResponse::Failure CheckRequest(const HttpRequest& request, std::string& why)
     if (request.url.compare(colon, 3, "://") != 0 || request.url.size() == colon + 3 ||
         request.url[colon + 3] == '/') {
         why = "address without a host";
+        return Failure::InvalidRequest;
+    }
+    // curl would turn them into an Authorization header sent in clear over http; keys belong in headers.
+    if (HasCredentials(request.url)) {
+        why = "user name or password in the address refused";
         return Failure::InvalidRequest;
     }
     static constexpr std::array<std::string_view, 6> kMethods{"GET", "HEAD",  "POST",

@@ -14,6 +14,8 @@ constexpr int kMaxTotalTimeoutMs = 60000;
 
 // True when the address starts with "http:" or "https:" (any case).
 bool IsHttpScheme(std::string_view url);
+// True when the address names a user or password before its host ("user:pass@host").
+bool HasCredentials(std::string_view url);
 // None when the request may go out; otherwise the failure and a reason (never quoting header values).
 HttpResponse::Failure CheckRequest(const HttpRequest& request, std::string& why);
 
