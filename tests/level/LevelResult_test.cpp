@@ -119,6 +119,23 @@ TEST_F(LevelResult, LossPointDecidesBetweenEffectAndAlarm) {
     }
 }
 
+TEST_F(LevelResult, TheHandWearsTheWornSkinAndItsSecondSpriteCarriesTheRewardHome) {
+    SkinController::Catalogue().listSkinInfo.assign(2, SkinController::SkinInfo{});
+    SkinController::SkinInfo& robot = SkinController::GetSkinInfo(1);
+    robot.skinName = SkinController::SkinName::robot;
+    robot.skinSpr = "sprites/robot.svg";
+    robot.secondSkinSpr = "sprites/robot_grab.svg";
+    SkinController::Catalogue().lastSkinUsed = SkinController::SkinName::robot;
+    ASSERT_NO_FATAL_FAILURE(Play());
+    EXPECT_EQ(rope().renderNut->sprite, "sprites/robot.svg");
+    DragBy({0.0f, 5.0f * 192.0f});
+    Seconds(0.5f);
+    ASSERT_TRUE(hand().hitReward);
+    Up(ScreenOf(hand().Position()));
+    EXPECT_EQ(rope().renderNut->sprite, "sprites/robot_grab.svg");
+    SkinController::Unload();
+}
+
 TEST_F(LevelResult, NoLossOnceWon) {
     ASSERT_NO_FATAL_FAILURE(Play());
     gc().gameState = GameState::win;
