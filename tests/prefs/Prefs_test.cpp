@@ -72,47 +72,19 @@ TEST_F(PrefsFacade, OpeningInTheBackgroundIsWaitedForByTheFirstUse) {
     EXPECT_FALSE(Prefs::HasKey("CurrentMapId"));
 }
 
-TEST_F(PrefsFacade, ATextSetSoonIsStoredWithTheNextWriteOrWhenTheStoreCloses) {
+TEST_F(PrefsFacade, AStoreStillBeingMadeIsWaitedForAndKeepsTheFirstTextAtOnce) {
+    // A first start: the store is made on its thread while the language is chosen and set.
     TempDir dir;
-    ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
-    auto onDisk = [&](const char* key) {  // what another look at the file finds
-        return SqlitePrefStore::Open(dir.File("prefs.db"))->GetString(key, "<none>");
-    };
-    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "Korean"));
-    EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "Korean");
-    EXPECT_EQ(onDisk("InterfaceLanguage"), "<none>") << "no write of its own";
-    EXPECT_TRUE(Prefs::SetInt("CurrentMapId", 3));
-    EXPECT_EQ(onDisk("InterfaceLanguage"), "Korean") << "written with the next value";
-    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "German"));
-    Prefs::Install(nullptr);  // closes the file store
-    ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
-    EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "German");
-    EXPECT_EQ(Prefs::GetInt("CurrentMapId"), 3);
-    // The same text set in the ordinary way is then written at once.
-    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "Spain"));
-    EXPECT_TRUE(Prefs::SetString("InterfaceLanguage", "Spain"));
-    EXPECT_EQ(onDisk("InterfaceLanguage"), "Spain");
-    // A value set in the ordinary way over one set soon is the one kept.
-    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "French"));
-    EXPECT_TRUE(Prefs::SetString("InterfaceLanguage", "Italian"));
-    Prefs::Install(nullptr);
-    ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
-    EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "Italian");
-}
-
-TEST_F(PrefsFacade, AStoreStillBeingMadeReadsAsEmptyAndTakesTextsSetSoon) {
-    TempDir dir;
-    Prefs::OpenDataDirInBackground(dir.path);  // nothing there yet: the store is made on the thread
+    Prefs::OpenDataDirInBackground(dir.path);
     EXPECT_FALSE(Prefs::HasKey("InterfaceLanguage"));
-    EXPECT_TRUE(Prefs::SetStringSoon("InterfaceLanguage", "Korean"));
-    EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "Korean");
-    EXPECT_TRUE(Prefs::SetInt("CurrentMapId", 5));  // waits for the store, which takes the text
+    EXPECT_TRUE(Prefs::SetString("InterfaceLanguage", "Korean"));
     EXPECT_TRUE(Prefs::Store().Persistent());
-    EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "Korean");
+    // On disk before the call returned: another look at the file finds it while the store is still open.
+    EXPECT_EQ(SqlitePrefStore::Open(dir.File("prefs.db"))->GetString("InterfaceLanguage", "<none>"),
+              "Korean");
     Prefs::Install(nullptr);
     ASSERT_TRUE(Prefs::OpenDataDir(dir.path));
     EXPECT_EQ(Prefs::GetString("InterfaceLanguage"), "Korean");
-    EXPECT_EQ(Prefs::GetInt("CurrentMapId"), 5);
 }
 
 TEST_F(PrefsFacade, AnUnusableFolderFallsBackToMemoryWithOneLogLine) {

@@ -150,10 +150,9 @@ std::string Localization::Start() {
         Log::Warn(
             "interface language: the remembered choice is not a language of the tables; choosing again");
     }
-    // Remembered without a sync of its own: if it were lost, the next start would choose the same again.
     std::string chosen = LanguageForLocales(DeviceLocale::PreferredLocales());
     Apply(chosen);
-    Prefs::SetStringSoon(kPrefKey, chosen);
+    Prefs::SetString(kPrefKey, chosen);
     Log::Info("interface language: " + chosen + " (from the device's languages)");
     return chosen;
 }

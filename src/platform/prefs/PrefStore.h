@@ -24,11 +24,6 @@ class PrefStore {
     virtual bool SetFloat(std::string_view key, float value) = 0;
     virtual bool SetString(std::string_view key, std::string_view value) = 0;
 
-    // For a text that can be worked out again if lost (a choice made from the device's settings): in memory
-    // at once, and stored without a sync of its own, with the next value set or when the store closes.
-    // True when it is kept so.
-    virtual bool SetStringSoon(std::string_view key, std::string_view value) { return SetString(key, value); }
-
     // True when the key holds a value of any kind.
     virtual bool HasKey(std::string_view key) const = 0;
     virtual bool DeleteKey(std::string_view key) = 0;

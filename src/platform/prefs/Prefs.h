@@ -22,9 +22,6 @@ class Prefs {
     static bool SetInt(std::string_view key, int value);
     static bool SetFloat(std::string_view key, float value);
     static bool SetString(std::string_view key, std::string_view value);
-    // A text that can be worked out again if lost: readable at once, stored without a sync of its own
-    // (PrefStore::SetStringSoon), and not waiting for a store that is still being made.
-    static bool SetStringSoon(std::string_view key, std::string_view value);
 
     static bool HasKey(std::string_view key);
     static bool DeleteKey(std::string_view key);
@@ -37,7 +34,6 @@ class Prefs {
     static bool OpenDataDir(const std::string& dataDir);
     // The same open on a thread of its own (creating a fresh file syncs it several times), so that the
     // caller can go on with other work; the first use of the store, or the next Install, waits for it.
-    // When there was no store yet, reads and SetStringSoon do not wait: the new store holds nothing else.
     static void OpenDataDirInBackground(const std::string& dataDir);
     static PrefStore& Store();
 };

@@ -185,15 +185,13 @@ struct SqlitePrefStore::Impl {
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     MemoryPrefStore values;
-    bool failing = false;           // the last write failed (its log line is out)
-    bool hadFailure = false;        // some write failed: memory may differ from the file
-    std::vector<std::string> soon;  // keys set by SetStringSoon and not yet written
+    bool failing = false;     // the last write failed (its log line is out)
+    bool hadFailure = false;  // some write failed: memory may differ from the file
 
     Impl() = default;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     ~Impl() {
-        if (upsert && !soon.empty()) WriteSoonWith(nullptr, nullptr);
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
@@ -275,42 +273,12 @@ struct SqlitePrefStore::Impl {
         return Run(st, key);
     }
 
-    // The values waiting for a write, and then `key` (when given), in one transaction: one sync for all.
-    bool WriteSoonWith(std::string_view* key, const PrefValue* value) {
-        bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        for (const std::string& k : soon)
-            if (const PrefValue* v = values.Find(k); ok && v) ok = Write(k, *v);
-        if (ok && key) ok = Write(*key, *value);
-        ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (ok) soon.clear();
-        return ok;
-    }
-
-    // A value set now: with the ones waiting for a write, when there are any.
-    bool Store(std::string_view key, const PrefValue& value) {
-        if (soon.empty()) return Write(key, value);
-        if (WriteSoonWith(&key, &value)) return true;
-        return Write(key, value);  // logs why, keeps the rest waiting
-    }
-
-    void Forget(std::string_view key) { soon.erase(std::remove(soon.begin(), soon.end(), key), soon.end()); }
-
     bool WriteAll() {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         for (const auto& [key, value] : values.Values()) {
             if (!Write(key, value)) return false;
         }
         return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-
-    // True when the text is what key already holds on disk, or (not `durable`) at least waiting to be written
-    // there with the next write.
-    bool HoldsText(std::string_view key, std::string_view value, bool durable) const {
-        const PrefValue* cur = values.Find(key);
-        const std::string* s = cur && !hadFailure ? std::get_if<std::string>(cur) : nullptr;
-        if (!s || *s != value) return false;
-        return !durable || std::find(soon.begin(), soon.end(), key) == soon.end();
     }
 
     // True when value is already on disk under key, so the write can be skipped.
@@ -431,8 +399,7 @@ bool SqlitePrefStore::HasKey(std::string_view key) const {
 bool SqlitePrefStore::SetInt(std::string_view key, int value) {
     if (impl->Unchanged(key, PrefValue(value))) return true;
     impl->values.SetInt(key, value);
-    impl->Forget(key);
-    return impl->Store(key, *impl->values.Find(key));
+    return impl->Write(key, *impl->values.Find(key));
 }
 
 bool SqlitePrefStore::SetFloat(std::string_view key, float value) {
@@ -444,29 +411,18 @@ bool SqlitePrefStore::SetFloat(std::string_view key, float value) {
     }
     if (impl->Unchanged(key, PrefValue(value))) return true;
     impl->values.SetFloat(key, value);
-    impl->Forget(key);
-    return impl->Store(key, *impl->values.Find(key));
+    return impl->Write(key, *impl->values.Find(key));
 }
 
 bool SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
-    if (impl->HoldsText(key, value, true)) return true;
+    if (impl->Unchanged(key, PrefValue(std::string(value)))) return true;
     impl->values.SetString(key, value);
-    impl->Forget(key);
-    return impl->Store(key, *impl->values.Find(key));
-}
-
-bool SqlitePrefStore::SetStringSoon(std::string_view key, std::string_view value) {
-    if (impl->HoldsText(key, value, false)) return true;
-    impl->values.SetString(key, value);
-    if (std::find(impl->soon.begin(), impl->soon.end(), key) == impl->soon.end())
-        impl->soon.emplace_back(key);
-    return true;
+    return impl->Write(key, *impl->values.Find(key));
 }
 
 bool SqlitePrefStore::DeleteKey(std::string_view key) {
     if (!impl->values.HasKey(key) && !impl->hadFailure) return true;
     impl->values.DeleteKey(key);
-    impl->Forget(key);
     sqlite3_bind_text(impl->remove, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
                       SQLITE_STATIC);
     return impl->Run(impl->remove, key);
@@ -474,7 +430,6 @@ bool SqlitePrefStore::DeleteKey(std::string_view key) {
 
 bool SqlitePrefStore::DeleteAll() {
     impl->values.DeleteAll();
-    impl->soon.clear();
     return impl->Run(impl->removeAll, "*");
 }
 

@@ -13,7 +13,6 @@ namespace Platform {
 
 // Reads are answered from memory (loaded at open); each write is one autocommit statement in a WAL
 // database with synchronous=FULL, so an acknowledged value survives a crash, a kill or a power cut.
-// SetStringSoon's values join the next write's transaction, or are written when the store closes.
 class SqlitePrefStore final : public PrefStore {
   public:
     struct Options {
@@ -49,7 +48,6 @@ class SqlitePrefStore final : public PrefStore {
     bool SetInt(std::string_view key, int value) override;
     bool SetFloat(std::string_view key, float value) override;
     bool SetString(std::string_view key, std::string_view value) override;
-    bool SetStringSoon(std::string_view key, std::string_view value) override;
 
     bool HasKey(std::string_view key) const override;
     bool DeleteKey(std::string_view key) override;
