@@ -1,10 +1,12 @@
-// Outside addresses open only for http, https and market; everything else is refused with one log line.
+// Outside addresses open only for http, https and market, to hosts on the allow-list and never to a literal
+// non-public address; everything else is refused with one log line.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
 #include "platform/device/ExternalUrl.h"
 
 using Platform::ExternalUrl;
@@ -22,7 +24,7 @@ std::vector<Case> Cases() {
         {"http://example.com", true},
         {"HTTPS://EXAMPLE.COM/Path", true},
         {"hTtP://example.com:8080/a?b=c#d", true},
-        {"https://[::1]:8443/", true},
+        {"https://[2001:4860::8888]:8443/", true},
         {"market://details?id=com.example.game", true},
         {"MARKET://details?id=com.example.game", true},
         {"https://example.com/a%20b", true},
@@ -60,6 +62,46 @@ std::vector<Case> Cases() {
         {"https://example.com/" + std::string(2048 - 19, 'a'), false},
         {"https://[::1/", false},
         {"-https://example.com", false},
+        // The allow-list: listed names (any case, a trailing dot), names under a "*." entry, nothing else.
+        {"https://www.studio.test/news", true},
+        {"https://a.b.studio.test/", true},
+        {"https://studio.test/", false},
+        {"https://Example.COM./x", true},
+        {"https://example.com.evil.test/", false},
+        {"https://evilexample.com/", false},
+        {"https://www.example.com/", false},
+        {"https://notlisted.test/", false},
+        {"https://8.8.8.8/", true},
+        {"https://1.1.1.1/", false},
+        // Literal non-public addresses, in the spellings browsers accept, are refused even when listed.
+        {"http://169.254.169.254/latest/meta-data/", false},
+        {"http://10.0.0.1/", false},
+        {"http://172.16.5.4/", false},
+        {"http://172.31.255.255/", false},
+        {"http://192.168.1.1/", false},
+        {"http://127.0.0.1:8080/", false},
+        {"http://127.1/", false},
+        {"http://0x7f000001/", false},
+        {"http://2130706433/", false},
+        {"http://0177.0.0.1/", false},
+        {"http://0251.0376.0251.0376/", false},
+        {"http://169.254.169.254./", false},
+        {"http://0.0.0.0/", false},
+        {"http://100.64.0.1/", false},
+        {"http://224.0.0.1/", false},
+        {"http://255.255.255.255/", false},
+        {"http://256.1.1.1/", false},
+        {"http://1.2.3.4.5/", false},
+        {"http://[::1]/", false},
+        {"http://[::]/", false},
+        {"http://[fe80::1]/", false},
+        {"http://[fd00::1]/", false},
+        {"http://[::ffff:169.254.169.254]/", false},
+        {"http://[::ffff:a9fe:a9fe]/", false},
+        {"http://[fe80::1%25eth0]/", false},
+        {"http://%31%32%37.0.0.1/", false},
+        {"http://localhost/", false},
+        {"http://api.localhost/", false},
     };
 }
 
@@ -74,6 +116,10 @@ void Capture(Platform::Log::Level level, std::string_view line, void* user) {
 class ExternalUrlOpen : public ::testing::Test {
   protected:
     void SetUp() override {
+        Platform::Settings::Set(
+            "openUrlHosts",
+            R"(["example.com", "play.example.com", "*.studio.test", "[2001:4860::8888]", "8.8.8.8", "127.0.0.1",
+                                   "169.254.169.254", "localhost", "[::1]"])");
         ExternalUrl::SetOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
@@ -81,6 +127,7 @@ class ExternalUrlOpen : public ::testing::Test {
         Platform::Log::SetSink(Capture, &log);
     }
     void TearDown() override {
+        Platform::Settings::Clear();
         Platform::Log::SetSink(nullptr, nullptr);
         ExternalUrl::SetOpener(nullptr);
     }
@@ -123,7 +170,30 @@ TEST_F(ExternalUrlOpen, TheRefusalLineIsShortAndPrintable) {
 TEST(ExternalUrlDefault, WithoutADisplayNothingIsSpawned) {
     // No video driver runs in this test program: the default opener only logs and reports success.
     ExternalUrl::SetOpener(nullptr);
+    Platform::Settings::Set("openUrlHosts", R"(["example.com"])");
     EXPECT_TRUE(ExternalUrl::Open("https://example.com/"));
+    Platform::Settings::Clear();
+}
+
+TEST(ExternalUrlHosts, WithoutAListTheStoreAndTheStudioSitesAreAllowed) {
+    Platform::Settings::Clear();
+    EXPECT_FALSE(ExternalUrl::IsAllowed("https://play.store.test/x")) << "no hosts at all: nothing opens";
+    Platform::Settings::Set("storeHost", "Play.Store.Test");
+    Platform::Settings::Set("studioHost", "studio.test:8443");
+    Platform::Settings::Set("socialHost", "social.test");
+    EXPECT_EQ(ExternalUrl::AllowedHosts(),
+              (std::vector<std::string>{"play.store.test", "studio.test", "social.test"}));
+    EXPECT_TRUE(ExternalUrl::IsAllowed("https://play.store.test/store/apps/details?id=x"));
+    EXPECT_TRUE(ExternalUrl::IsAllowed("https://studio.test:8443/"));
+    EXPECT_TRUE(ExternalUrl::IsAllowed("market://details?id=x")) << "the store's own scheme names no host";
+    std::string why;
+    EXPECT_FALSE(ExternalUrl::IsAllowed("https://evil.test/", &why));
+    EXPECT_NE(why.find("allow-list"), std::string::npos) << why;
+    // A list in the settings replaces the default.
+    Platform::Settings::Set("openUrlHosts", R"(["other.test"])");
+    EXPECT_FALSE(ExternalUrl::IsAllowed("https://play.store.test/"));
+    EXPECT_TRUE(ExternalUrl::IsAllowed("https://other.test/"));
+    Platform::Settings::Clear();
 }
 
 }  // namespace

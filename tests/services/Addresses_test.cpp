@@ -74,9 +74,13 @@ TEST_F(Addresses, ThePushLinkOpensOnlyWhenSetAndAllowed) {
     facade().OnOpenGamePush();
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(LogCount("OpenURL refused"), 1);
-    facade().linkPush = "https://games.test/other";
+    facade().linkPush = "https://games.test/other";  // a host that is neither the store's nor the studio's
     facade().OnOpenGamePush();
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://games.test/other"}));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(LogCount("OpenURL refused"), 2);
+    facade().linkPush = "https://play.store.test/store/apps/details?id=org.example.other";
+    facade().OnOpenGamePush();
+    EXPECT_EQ(opened, (std::vector<std::string>{facade().linkPush}));
 }
 
 TEST_F(Addresses, UnusableSettingsOpenNothingAndSayWhich) {

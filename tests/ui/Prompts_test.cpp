@@ -48,6 +48,7 @@ class Prompts : public ScreensWorld {
         CC_PushMoreGames& service = *CC_PushMoreGames::current;
         service.packagePush = "org.example.other";
         service.linkPush = "https://store.example/store/apps/details?id=org.example.other";
+        Platform::Settings::Set("storeHost", "store.example");  // the link's host is the store's
         service.nameGame = "Other Game";
     }
 
