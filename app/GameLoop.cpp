@@ -107,10 +107,9 @@ bool GameLoop::Frame() {
                 break;
             case Platform::InputEventType::Back:
                 // A rewarded video on screen takes the key first (it closes, earning nothing); then the
-                // screen on top; on the home screen it quits.
-                if (!Platform::RewardedVideoProvider::OnBackPressed() &&
-                    !Assets::Larkspan::Script::BackKey::Press())
-                    running_ = false;
+                // screen on top. It never quits: closing the window does.
+                if (!Platform::RewardedVideoProvider::OnBackPressed())
+                    Assets::Larkspan::Script::BackKey::Press();
                 break;
             case Platform::InputEventType::TextInput:
                 pointer.TextTyped(event.text);

@@ -7,7 +7,13 @@
 #include "ui/PanelController.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelHome.h"
+#include "ui/PanelLevel.h"
+#include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
+#include "ui/PanelNetwork.h"
+#include "ui/PanelOfferSkin.h"
+#include "ui/PanelPush.h"
+#include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
 
 namespace Assets::Larkspan::Script {
@@ -27,35 +33,47 @@ void ResultToHome(PanelBase& popup) {
     if (PanelHome::instance) PanelHome::instance->Show(true);
 }
 
+bool NoticeOnTop() {
+    if (!Visible<PanelLevel>()) return false;
+    Platform::GameObject* notice = PanelLevel::instance->popupNoticeChallenge.Get();
+    return notice && notice->activeSelf();
+}
+
+bool HudHiddenOnTop() {
+    PanelGameplay* hud = PanelGameplay::instance;
+    if (!hud || hud->IsVisible()) return false;
+    Platform::Button* showUI = hud->btnShowUI.Get();
+    return showUI && showUI->gameObject().activeInHierarchy();
+}
+
 }  // namespace
 
+const std::vector<BackKey::Entry>& BackKey::Table() {
+    static const std::vector<Entry> table = {
+        {"loading", Visible<PanelLoading>, nullptr},
+        {"rate", Visible<PanelRate>, [] { PanelRate::instance->ButtonClose(); }},
+        {"push", Visible<PanelPush>, [] { PanelPush::instance->OnClick_Exit(); }},
+        {"network", Visible<PanelNetwork>, nullptr},
+        {"offer skin", Visible<PanelOfferSkin>, nullptr},
+        {"coming soon", Visible<PanelComingSoon>, [] { PanelComingSoon::instance->ButtonBack(); }},
+        {"level notice", NoticeOnTop, [] { PanelLevel::instance->ButtonHideNoticeChallenge(); }},
+        {"level", Visible<PanelLevel>, [] { PanelLevel::instance->ButtonBack(); }},
+        {"lose", Visible<PanelLose>, [] { ResultToHome(*PanelLose::instance); }},
+        {"win", Visible<PanelWin>, [] { ResultToHome(*PanelWin::instance); }},
+        {"hidden display", HudHiddenOnTop, [] { PanelGameplay::instance->ButtonShowUI(); }},
+        {"display", Visible<PanelGameplay>, [] { PanelGameplay::instance->ButtonBack(); }},
+        {"home", Visible<PanelHome>, nullptr},
+    };
+    return table;
+}
+
 bool BackKey::Press() {
-    if (PanelController::ModalPopupVisible()) return true;
-    if (Visible<PanelComingSoon>()) {
-        PanelComingSoon::instance->ButtonBack();
+    for (const Entry& entry : Table()) {
+        if (!entry.onTop()) continue;
+        if (entry.act) entry.act();
         return true;
     }
-    if (Visible<PanelLose>()) {
-        ResultToHome(*PanelLose::instance);
-        return true;
-    }
-    if (Visible<PanelWin>()) {
-        ResultToHome(*PanelWin::instance);
-        return true;
-    }
-    if (PanelGameplay* hud = PanelGameplay::instance) {
-        Platform::Button* showUI = hud->btnShowUI.Get();
-        if (!hud->IsVisible() && showUI && showUI->gameObject().activeInHierarchy()) {
-            hud->ButtonShowUI();
-            return true;
-        }
-        if (hud->IsVisible()) {
-            hud->ButtonBack();
-            return true;
-        }
-    }
-    if (Visible<PanelHome>()) return false;
-    return true;  // between a level's end and its pop-up, or while a level loads
+    return false;  // between a level's end and its pop-up, or while a level loads
 }
 
 }  // namespace Assets::Larkspan::Script

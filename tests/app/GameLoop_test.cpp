@@ -163,7 +163,7 @@ TEST_F(GameLoopTest, TheStartUpSceneOpensTheHomeScreenOfTheMainScene) {
     fs::remove(shot);
 }
 
-TEST_F(GameLoopTest, EscapeGoesBackFromTheDisplayAndQuitsFromHome) {
+TEST_F(GameLoopTest, EscapeGoesBackFromTheDisplayAndIsIgnoredAtHome) {
     App::GameLoop loop(Headless());
     std::string error;
     ASSERT_TRUE(loop.Start(error)) << error;
@@ -184,7 +184,13 @@ TEST_F(GameLoopTest, EscapeGoesBackFromTheDisplayAndQuitsFromHome) {
     ASSERT_TRUE(loop.Frame());
     EXPECT_TRUE(PanelHome::instance->IsVisible());
     EXPECT_FALSE(PanelGameplay::instance->IsVisible());
+    // On the home screen the key is ignored: the game goes on; closing the window quits.
     escape();
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_TRUE(PanelHome::instance->IsVisible());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
     EXPECT_FALSE(loop.Frame());
     EXPECT_EQ(loop.exitCode(), 0);
 }

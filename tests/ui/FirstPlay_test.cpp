@@ -336,8 +336,9 @@ TEST_F(FirstPlay, HidingTheDisplayLeavesOnlyItsShowButton) {
     EXPECT_FALSE(Shown("Canvas/Gameplay/ShowUI"));
 }
 
-TEST_F(FirstPlay, TheBackKeyClosesTheTopScreenAndQuitsFromHome) {
-    EXPECT_FALSE(BackKey::Press());  // home on top: the game may quit
+TEST_F(FirstPlay, TheBackKeyClosesTheTopScreenAndIsIgnoredAtHome) {
+    EXPECT_TRUE(BackKey::Press());  // home on top: it takes the key and stays
+    EXPECT_TRUE(HomeShown());
     PlayFromHome();
     EXPECT_TRUE(BackKey::Press());
     Frames(2);
@@ -345,7 +346,7 @@ TEST_F(FirstPlay, TheBackKeyClosesTheTopScreenAndQuitsFromHome) {
     EXPECT_FALSE(HudShown());
     PlayFromHome();
     LoseLevel();
-    EXPECT_TRUE(BackKey::Press());  // the result is on its way: nothing to close yet
+    EXPECT_FALSE(BackKey::Press());  // the result is on its way: nothing on top to close yet
     Seconds(3.5f);
     ASSERT_TRUE(LoseShown());
     EXPECT_TRUE(BackKey::Press());
