@@ -1,5 +1,7 @@
 #include "level/GameplayController.h"
 
+#include "platform/core/Time.h"
+
 #include <cmath>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/device/Haptics.h"
 #include "platform/device/Localization.h"
 #include "platform/prefs/Prefs.h"
@@ -343,6 +346,7 @@ void GameplayController::SetupRope() {
         if (renderNut) renderNut->transform().SetRotation(first->transform().rotation());
     }
     gameState = GameState::play;
+    timeStartAMap = static_cast<float>(Platform::Time::time);  // the round's duration counts from here
     if (renderNut) renderNut->sprite = SkinController::GetSkinUsedSpr();
 
     if (PanelNetwork::instance) PanelNetwork::instance->CheckNetwork();

@@ -436,3 +436,23 @@ TEST_F(FirstPlay, TheCountdownShowsWholeSecondsAndTurnsRedFromThree) {
     Seconds(1.0f);
     EXPECT_EQ(time->text, "0:04");
 }
+
+TEST_F(FirstPlay, EachRoundsDurationCountsFromItsOwnStart) {
+    Seconds(5.0f);  // time at home before the first round
+    PlayFromHome();
+    Seconds(3.0f);
+    LoseLevel();
+    Frames(60);  // the result plays, 0.95 s after the touch
+    // Three seconds of play, the drag and the result's delay; never the time at home.
+    EXPECT_GE(gc().mapController->timePlayAMap, 3);
+    EXPECT_LE(gc().mapController->timePlayAMap, 5);
+    Seconds(3.0f);
+    ASSERT_TRUE(LoseShown());
+    Tap("Canvas/Lose/Content/Replay");
+    WaitForPlay();
+    Seconds(1.0f);
+    LoseLevel();
+    Frames(60);
+    EXPECT_GE(gc().mapController->timePlayAMap, 1);  // the replay alone, not the rounds before it
+    EXPECT_LE(gc().mapController->timePlayAMap, 3);
+}
