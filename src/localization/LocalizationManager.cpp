@@ -26,8 +26,8 @@ void LocalizationManager::Awake() {
         int stored = Platform::Prefs::GetInt(keyGameLanguage);
         // A number outside the enumeration (a damaged store) reads as English.
         if (stored >= 0 && stored < kLanguageChooseCount) language = static_cast<LanguageChoose>(stored);
-        Platform::Log::Info("====================> Language choose: " + NameOf(language) +
-                            "/ Id= " + std::to_string(stored));
+        Platform::Log::Debug("====================> Language choose: " + NameOf(language) +
+                             "/ Id= " + std::to_string(stored));
     } else {
         language = LanguageFromDeviceCode(Platform::DeviceLocale::SystemLanguageCode());
         Platform::Prefs::SetInt(keyGameLanguage, static_cast<int>(language));

@@ -47,7 +47,7 @@ void CC_Interface::ShowRewardAds(const std::string& where, int level, std::funct
     if (CC_Ads* ads = CC_Ads::Current) {
         ads->ShowRewardedAd(std::move(callback));
     } else {
-        Platform::Log::Info("Show Reward Ads : False");
+        Platform::Log::Debug("Show Reward Ads : False");
         if (callback) callback(false);
     }
     ServicesTelemetry::Current().LogRewardedAdRecord(where, level);
@@ -65,7 +65,7 @@ void CC_Interface::LogEvent(const std::string& eventName) {
 void CC_Interface::LogReward() {
     const int n = Platform::Prefs::GetInt(kShowCountKey, 0) + 1;
     Platform::Prefs::SetInt(kShowCountKey, n);
-    Platform::Log::Info("Show " + std::to_string(n));
+    Platform::Log::Debug("Show " + std::to_string(n));
     if (n >= 1 && n <= 3) {
         LogEvent("reward_show_" + std::to_string(n));
         ServicesTelemetry::Current().SendAttributionEvent("af_rv_" + std::to_string(n));
@@ -73,8 +73,8 @@ void CC_Interface::LogReward() {
 }
 
 void CC_Interface::RateInApp() {
-    Platform::Log::Info("RATE IN GOOGLE PLAY");
-    Platform::Log::Info("package" + Platform::DeviceInfo::ApplicationId());
+    Platform::Log::Debug("RATE IN GOOGLE PLAY");
+    Platform::Log::Debug("package" + Platform::DeviceInfo::ApplicationId());
     Open(ServiceAddresses::StorePage());
 }
 

@@ -29,8 +29,8 @@ void PanelController::CheckRate() {
         VC::SetCountMatchShowRate(Next(VC::CountMatchShowRate()));
         if (VC::CountMatchShowRate() < remote.Rate_indexShow) return;
     } else {
-        Platform::Log::Info("levelCurrent::" + std::to_string(VC::CurrentMapId()) +
-                            "/levelShowRate::" + std::to_string(remote.Rate_levelStartShow));
+        Platform::Log::Debug("levelCurrent::" + std::to_string(VC::CurrentMapId()) +
+                             "/levelShowRate::" + std::to_string(remote.Rate_levelStartShow));
         if (VC::CurrentMapId() < remote.Rate_levelStartShow) return;
         VC::SetIsShowRateFirst(true);
     }

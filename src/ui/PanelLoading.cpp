@@ -74,8 +74,8 @@ void PanelLoading::ConfigListMap() {
     // default, 0, and storing it would cost the frame a durable write for nothing.
     if (VC::EventID() != RemoteValues::Current().eventInGame)
         VC::SetEventID(RemoteValues::Current().eventInGame);
-    Platform::Log::Info("eventInGame::::" + std::to_string(RemoteValues::Current().eventInGame));
-    Platform::Log::Info("eventID::::" + std::to_string(VC::EventID()));
+    Platform::Log::Debug("eventInGame::::" + std::to_string(RemoteValues::Current().eventInGame));
+    Platform::Log::Debug("eventID::::" + std::to_string(VC::EventID()));
     if (GameplayController::instance) GameplayController::instance->ConfigListMap();
     // The home screen beneath takes input from this frame on (the start-up bench looks for this line).
     Platform::Log::Info("loading screen closed in frame " + std::to_string(Platform::Time::frameCount + 1));

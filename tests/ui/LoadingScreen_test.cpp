@@ -33,11 +33,13 @@ class Loading : public ScreensWorld {
     static float Fill() { return Screen().sprHandLoading->fillAmount; }
     static std::string Percent() { return Screen().txtPercent->text; }
     static bool GridBuilt() { return !PanelLevel::instance->listImgBtnClassic.empty(); }
-    bool Logged(const std::string& line) const {
-        for (const std::string& l : log)
+    static bool In(const std::vector<std::string>& lines, const std::string& line) {
+        for (const std::string& l : lines)
             if (l.find(line) != std::string::npos) return true;
         return false;
     }
+    bool Logged(const std::string& line) const { return In(log, line); }
+    bool LoggedForDebug(const std::string& line) const { return In(debugLog, line) && !In(log, line); }
 };
 
 }  // namespace
@@ -64,8 +66,10 @@ TEST_F(Loading, FillsForTenSecondsOverTheHomeScreenThenSettlesTheLevelLists) {
     EXPECT_TRUE(GridBuilt());
     EXPECT_FALSE(PanelNetwork::instance->IsVisible());
     EXPECT_EQ(VC::EventID(), 2);
-    EXPECT_TRUE(Logged("eventInGame::::2"));
-    EXPECT_TRUE(Logged("eventID::::2"));
+    // Diagnostics: written at the debug level, kept out of the default log.
+    EXPECT_TRUE(LoggedForDebug("eventInGame::::2"));
+    EXPECT_TRUE(LoggedForDebug("eventID::::2"));
+    EXPECT_TRUE(Logged("loading screen closed in frame"));
 }
 
 TEST_F(Loading, ThePercentageFollowsTheEasingNotTheClock) {

@@ -78,7 +78,7 @@ TEST_F(Prompts, RatingOpensFirstFromItsStartLevelThenEveryNthCheck) {
         Rate().Hide(false);
     }
     bool logged = false;
-    for (const std::string& l : log)
+    for (const std::string& l : debugLog)
         logged = logged || l.find("levelCurrent::1/levelShowRate::3") != std::string::npos;
     EXPECT_TRUE(logged);
 }

@@ -26,9 +26,11 @@ namespace ScreensTest {
 namespace {
 
 std::vector<std::string>* sink = nullptr;
+std::vector<std::string>* debugSink = nullptr;
 
 void Sink(Platform::Log::Level level, std::string_view line, void*) {
     if (sink && level >= Platform::Log::Level::Info) sink->emplace_back(line);
+    if (debugSink && level == Platform::Log::Level::Debug) debugSink->emplace_back(line);
 }
 
 // A level: the thief's start and end points, a reward above, the rope rig the flow starts.
@@ -118,6 +120,7 @@ void ScreensWorld::SetUp() {
     Platform::LayerMask::SetLayerNames({"Default", "Wall", "Enemy", "Reward", "Block", "Hand"});
     RemoteValues::SetSource(nullptr);
     sink = &log;
+    debugSink = &debugLog;
     Platform::Log::SetSink(Sink, nullptr);
     root = std::filesystem::temp_directory_path() /
            ("longarm_screens_" + std::to_string(::getpid()) + "_" +
@@ -158,6 +161,7 @@ void ScreensWorld::TearDown() {
     RemoteValues::SetSource(nullptr);
     Platform::Log::SetSink(nullptr, nullptr);
     sink = nullptr;
+    debugSink = nullptr;
     Platform::Assets::SetRoot("");
     Platform::Screen::width = 1080;
     Platform::Screen::height = 1920;

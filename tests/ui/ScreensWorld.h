@@ -48,7 +48,8 @@ class ScreensWorld : public ::testing::Test {
     bool online = true;
     bool booted = false;
     std::filesystem::path root;
-    std::vector<std::string> log;  // info lines and above while the world runs
+    std::vector<std::string> log;       // info lines and above while the world runs
+    std::vector<std::string> debugLog;  // debug lines while the world runs
 };
 
 }  // namespace ScreensTest
