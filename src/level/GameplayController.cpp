@@ -10,6 +10,7 @@
 #include "level/LevelCheck.h"
 #include "level/MapChallengeController.h"
 #include "level/MapController.h"
+#include "level/ResultEffects.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -157,6 +158,7 @@ void GameplayController::KillReturnTweens() {
 
 void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, EventType /*eventType*/) {
     gameState = GameState::setup;
+    ResultEffects::Clear();
     SetMaskToDefault();
     KillReturnTweens();
     alreadyLose = false;
@@ -207,6 +209,7 @@ void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, Even
 }
 
 void GameplayController::UnloadCurrentScene() {
+    ResultEffects::Clear();
     if (currentSceneName.empty()) return;
     unloadSceneOp = Platform::SceneManager::UnloadSceneAsync(currentSceneName);
     currentSceneName.clear();
@@ -214,6 +217,7 @@ void GameplayController::UnloadCurrentScene() {
 
 void GameplayController::SetupSceneFile(const std::string& path) {
     gameState = GameState::setup;
+    ResultEffects::Clear();
     SetMaskToDefault();
     KillReturnTweens();
     alreadyLose = false;
@@ -486,10 +490,9 @@ void GameplayController::Lose(Vector2 hitPoint, InteractableObjController* objLo
     if (IsZero(hitPoint)) hitPoint = start;
     if (Vector2::Distance(hitPoint, start) > 0.1f) {
         if (Platform::GameObject* effect = hitEff.Get()) {
-            Platform::GameObject* spawned = Platform::GameObject::Instantiate(*effect);
+            Platform::GameObject* spawned = ResultEffects::Spawn(*effect);
             spawned->transform().SetPosition({hitPoint.x, hitPoint.y, 0.0f});
             spawned->transform().SetRotation(0.0f);
-            spawned->SetActive(true);
             if (map) map->SoundTouchEnemy();
         }
     } else if (SoundMusicController::instance) {

@@ -7,6 +7,7 @@
 #include "level/GameplayController.h"
 #include "level/MapChallengeController.h"
 #include "level/MapController.h"
+#include "level/ResultEffects.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gui/ActionRegistry.h"
 #include "progress/VariableController.h"
@@ -86,7 +87,7 @@ void PanelWin::Show(bool playSoundClick) {
         if (!panel) return;
         GameplayController* g = GameplayController::instance;
         if (Platform::GameObject* effect = panel->confetti.Get(); effect && g)
-            Platform::GameObject::Instantiate(*effect, &g->transform())->SetActive(true);
+            ResultEffects::Spawn(*effect, &g->transform());
         if (SoundMusicController::instance) SoundMusicController::instance->PlaySoundConfetti();
         if (!challenge && PanelController::instance) {
             PanelController::instance->CheckPush();

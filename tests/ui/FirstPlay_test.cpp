@@ -5,6 +5,7 @@
 #include "GameWorld.h"
 #include "audio/SoundMusicController.h"
 #include "level/MapController.h"
+#include "level/ResultEffects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
@@ -455,4 +456,46 @@ TEST_F(FirstPlay, EachRoundsDurationCountsFromItsOwnStart) {
     Frames(60);
     EXPECT_GE(gc().mapController->timePlayAMap, 1);  // the replay alone, not the rounds before it
     EXPECT_LE(gc().mapController->timePlayAMap, 3);
+}
+
+TEST_F(FirstPlay, AResultsEffectsEndWhenTheNextLevelTheReplayOrHomeStarts) {
+    // Confetti spawns under the level flow's object; the hit sparks at the touch.
+    auto confettiLeft = [] {
+        return Platform::GameObject::Find("GameplayController/Confetti(Clone)") != nullptr;
+    };
+    struct Case {
+        const char* name;
+        bool win;
+        const char* button;  // pressed on the result pop-up
+    } cases[] = {
+        {"next", true, "Canvas/Win/Content/Next"},
+        {"replay after a win", true, "Canvas/Win/Content/Replay"},
+        {"replay after a loss", false, "Canvas/Lose/Content/Replay"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelHome::instance->Show(false);
+        VC::SetCurrentMapId(0);
+        PlayFromHome();
+        c.win ? WinLevel() : LoseLevel();
+        for (int i = 0; i < 600 && !(WinShown() || LoseShown()); ++i) Frames(1);
+        ASSERT_TRUE(WinShown() || LoseShown());
+        if (c.win) {  // the sparks of a loss have ended by the time its pop-up opens
+            ASSERT_GT(ResultEffects::Live(), 0);
+            ASSERT_TRUE(confettiLeft());
+        }
+        Tap(c.button);
+        Frames(12);  // 0.2 s into the new round
+        EXPECT_EQ(ResultEffects::Live(), 0);
+        EXPECT_FALSE(confettiLeft());
+    }
+    // Home from the win pop-up's back key.
+    PlayFromHome();
+    WinLevel();
+    for (int i = 0; i < 600 && !WinShown(); ++i) Frames(1);
+    ASSERT_GT(ResultEffects::Live(), 0);
+    BackKey::Press();
+    Frames(2);
+    EXPECT_TRUE(HomeShown());
+    EXPECT_EQ(ResultEffects::Live(), 0);
 }
