@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,35 @@ namespace LocTest {
 struct LogLine {
     Platform::Log::Level level;
     std::string text;
+};
+
+// An assets folder of its own holding only `files` (path -> content), the real one back at Restore or the
+// end.
+class TempAssets {
+  public:
+    explicit TempAssets(const std::map<std::string, std::string>& files) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "longarm-assets-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) return;
+        dir_ = pattern;
+        for (const auto& [path, text] : files) {
+            const std::filesystem::path full = std::filesystem::path(dir_) / path;
+            std::filesystem::create_directories(full.parent_path());
+            std::ofstream(full, std::ios::binary) << text;
+        }
+        Platform::Assets::SetRoot(dir_ + "/");
+    }
+    TempAssets(const TempAssets&) = delete;
+    TempAssets& operator=(const TempAssets&) = delete;
+    ~TempAssets() { Restore(); }
+    void Restore() {
+        Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
+        std::error_code ec;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
+        dir_.clear();
+    }
+
+  private:
+    std::string dir_;
 };
 
 class LocFixture : public ::testing::Test {

@@ -217,6 +217,30 @@ TEST_F(LocalizationTest, LaterStartsKeepTheRememberedLanguage) {
     EXPECT_EQ(Problems(), 1u);
 }
 
+TEST_F(LocalizationTest, ABrokenTablesFileNeverReplacesTheRememberedLanguage) {
+    LocTest::TempAssets broken(std::map<std::string, std::string>{{Localization::kTablesPath, ""}});
+    Prefs::SetString(Localization::kPrefKey, "French");
+    Platform::DeviceLocale::SetPreferredLocalesForTest(std::vector<std::string>{"de_DE"});
+    EXPECT_EQ(Localization::Start(), "English");  // the built-in table is all there is this run
+    EXPECT_EQ(Prefs::GetString(Localization::kPrefKey), "French");
+    // The next run with good tables is French again.
+    broken.Restore();
+    Localization::Reset();
+    EXPECT_EQ(Localization::Start(), "French");
+}
+
+TEST_F(LocalizationTest, AFirstStartWithBrokenTablesRemembersNothing) {
+    LocTest::TempAssets broken(
+        std::map<std::string, std::string>{{Localization::kTablesPath, "not,a\ntable"}});
+    Platform::DeviceLocale::SetPreferredLocalesForTest(std::vector<std::string>{"fr_FR"});
+    EXPECT_EQ(Localization::Start(), "English");
+    EXPECT_FALSE(Prefs::HasKey(Localization::kPrefKey));
+    broken.Restore();
+    Localization::Reset();
+    EXPECT_EQ(Localization::Start(), "French");
+    EXPECT_EQ(Prefs::GetString(Localization::kPrefKey), "French");
+}
+
 TEST_F(ShippedTables, RunOnlyChoiceLeavesTheRememberedOne) {
     ASSERT_TRUE(Localization::SetCurrentLanguage("Italian"));
     EXPECT_EQ(Prefs::GetString(Localization::kPrefKey), "Italian");

@@ -1,5 +1,7 @@
 #include "platform/localization/Localization.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 
 #include <future>
@@ -138,8 +140,11 @@ void Localization::ReadTablesInBackground(const std::string& assetPath) {
 }
 
 std::string Localization::Start() {
-    LoadTables();
+    const bool tablesRead = LoadTables();
     const Tables& t = State();
+    // A language of the game that the tables lack now (a broken or missing file) stays remembered: the
+    // language used instead serves this run only. A value that names no language of the game is chosen again.
+    bool keepRemembered = false;
     if (Prefs::HasKey(kPrefKey)) {
         std::string stored = Prefs::GetString(kPrefKey);
         if (t.terms.count(stored)) {
@@ -147,13 +152,22 @@ std::string Localization::Start() {
             Log::Info("interface language: " + stored + " (remembered)");
             return stored;
         }
-        Log::Warn(
-            "interface language: the remembered choice is not a language of the tables; choosing again");
+        const std::vector<std::string> codes = InterfaceCodes();
+        keepRemembered = std::any_of(codes.begin(), codes.end(),
+                                     [&](const std::string& code) { return LanguageOfCode(code) == stored; });
+        Log::Warn(keepRemembered
+                      ? "interface language: the tables have no " + stored +
+                            "; another language for this run, the choice stays remembered"
+                      : "interface language: the remembered choice is not a language of the tables; "
+                        "choosing again");
     }
     std::string chosen = LanguageForLocales(DeviceLocale::PreferredLocales());
     Apply(chosen);
-    Prefs::SetString(kPrefKey, chosen);
-    Log::Info("interface language: " + chosen + " (from the device's languages)");
+    // Only a choice made from complete tables is remembered: with the built-in English alone, every device
+    // would be given English for good.
+    if (!keepRemembered && tablesRead) Prefs::SetString(kPrefKey, chosen);
+    Log::Info("interface language: " + chosen + " (from the device's languages" +
+              (keepRemembered || !tablesRead ? ", this run only)" : ")"));
     return chosen;
 }
 
