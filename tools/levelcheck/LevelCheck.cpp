@@ -1,7 +1,9 @@
 // levelcheck: loads every level headless and drags its hand with real pointer events at a finger's speed,
 // once along the level's hint path (the level must be won) and once straight from the hand to the reward
 // (the level must not be won, unless its hint marks it as a first tutorial level). One line per level, then
-// "N passed, N failed". With --replays DIR both drags are written as replay files.
+// "N passed, N failed". With --replays DIR both drags are written as replay files, with --csv FILE each
+// level's figures (bends, path length, hint time, clearance) as a table. Two levels whose layouts are
+// near-duplicates (LevelKit::Fingerprint) fail the check.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "Fingerprint.h"
+#include "Prover.h"
 #include "level/GameplayController.h"
 #include "level/HintController.h"
 #include "level/InputReplay.h"
@@ -41,6 +45,7 @@ struct Options {
     std::string mainScene;
     std::string replays;
     std::string shots;
+    std::string csv;
     bool verbose = false;
     std::vector<std::string> files;
 };
@@ -79,6 +84,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.replays)) return false;
         } else if (a == "--shots") {
             if (!value(o.shots)) return false;
+        } else if (a == "--csv") {
+            if (!value(o.csv)) return false;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || (!a.empty() && a[0] == '-')) {
@@ -197,6 +204,58 @@ class Shots {
     bool dragTaken_ = false;
 };
 
+// What a level's hint drag measured, for the table and the near-duplicate check.
+struct Figures {
+    int map = 0;
+    std::string name;
+    int points = 0;
+    float length = 0.0f;     // of the hint path, world units
+    double dragSeconds = 0;  // from the press to the release
+    int bends = 0;           // of the arm when the hand was let go
+    float clearance = 0.0f;  // least gap of the hand to a barrier or enemy along the hint path
+    std::string straight;
+    LevelKit::Fingerprint layout;
+};
+
+bool WriteCsv(const std::string& file, const std::vector<Figures>& all) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << "map,name,points,bends,path_length,hint_seconds,clearance,straight,most_like,similarity\n";
+    char line[320];
+    for (const Figures& f : all) {
+        // The level whose layout is most like this one's.
+        const Figures* like = nullptr;
+        float best = 0.0f;
+        for (const Figures& g : all) {
+            const float s = &g == &f ? 0.0f : LevelKit::Fingerprint::Similarity(f.layout, g.layout);
+            if (&g != &f && (!like || s > best)) {
+                like = &g;
+                best = s;
+            }
+        }
+        std::snprintf(line, sizeof line, "%d,%s,%d,%d,%.2f,%.2f,%.2f,%s,%d,%.2f\n", f.map, f.name.c_str(),
+                      f.points, f.bends, static_cast<double>(f.length), f.dragSeconds,
+                      static_cast<double>(f.clearance), f.straight.c_str(), like ? like->map : 0,
+                      static_cast<double>(best));
+        out << line;
+    }
+    return static_cast<bool>(out);
+}
+
+// Every pair of levels whose layouts are at least LevelKit::kNearDuplicate alike, one line each; the count.
+int NearDuplicates(const std::vector<Figures>& all) {
+    int found = 0;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const float s = LevelKit::Fingerprint::Similarity(all[i].layout, all[j].layout);
+            if (s < LevelKit::kNearDuplicate) continue;
+            ++found;
+            std::printf("%-12s FAIL  its layout is a near-duplicate of %s (similarity %.2f, limit %.2f)\n",
+                        all[j].name.c_str(), all[i].name.c_str(), static_cast<double>(s),
+                        static_cast<double>(LevelKit::kNearDuplicate));
+        }
+    return found;
+}
+
 char Buffer[512];
 
 const char* Seconds(double s) {
@@ -211,7 +270,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
-                     "[--verbose] [LEVEL.json...]\n");
+                     "[--csv FILE] [--verbose] [LEVEL.json...]\n");
         return 2;
     }
     if (!o.assets.empty()) Platform::Assets::SetRoot(o.assets);
@@ -251,6 +310,7 @@ int main(int argc, char** argv) {
     }
 
     int passed = 0, failed = 0;
+    std::vector<Figures> all;
     const auto wallStart = std::chrono::steady_clock::now();
     const long long frameStart = session.frames;
     for (const Level& level : levels) {
@@ -263,6 +323,9 @@ int main(int argc, char** argv) {
         bool tutorial = false;
         std::string hintResult, straightResult;
         double hintSeconds = 0.0;
+        Figures figures;
+        figures.map = level.map;
+        figures.name = name;
         if (!Start(session, level, error)) {
             ok = false;
             verdict = error;
@@ -278,19 +341,24 @@ int main(int argc, char** argv) {
                 ok = false;
                 verdict = "no hint path (a Hint with a HintController and at least two markers)";
             } else {
+                figures.layout = LevelKit::Fingerprint::OfPlayingLevel();
+                figures.clearance = LevelKit::Clearance(path);
+                for (size_t i = 1; i < path.size(); ++i)
+                    figures.length += Platform::Vector2::Distance(path[i - 1], path[i]);
                 LevelBot bot;
                 bot.Follow(path);
                 const long long before = session.frames;
-                if (shots.IsOpen()) {
-                    shots.Begin(name, bot);
-                    session.afterFrame = [&shots] { shots.AfterFrame(); };
-                }
+                if (shots.IsOpen()) shots.Begin(name, bot);
+                session.afterFrame = [&shots, &figures] {
+                    if (shots.IsOpen()) shots.AfterFrame();
+                    if (GameplayController::instance->gameState == GameState::play)
+                        figures.bends = LevelKit::ArmBends();
+                };
                 hintResult = session.Play(bot);
+                session.afterFrame = nullptr;
                 hintSeconds = static_cast<double>(session.frames - before) * session.step;
-                if (shots.IsOpen()) {
-                    session.afterFrame = nullptr;
-                    shots.End(session, hintResult);
-                }
+                figures.dragSeconds = static_cast<double>(bot.frame()) * session.step;
+                if (shots.IsOpen()) shots.End(session, hintResult);
                 if (!o.replays.empty()) WriteReplay(o, level, "hint", bot, session, hintResult);
                 if (hintResult != "win") {
                     ok = false;
@@ -318,6 +386,9 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        figures.straight = straightResult;
+        figures.points = static_cast<int>(path.size());
+        if (ok) all.push_back(figures);
         if (ok) {
             ++passed;
             std::string line = "hint path: win in " + std::string(Seconds(hintSeconds)) + " (" +
@@ -336,6 +407,11 @@ int main(int argc, char** argv) {
     const double game = static_cast<double>(session.frames - frameStart) * session.step;
     std::printf("simulated %.1f game s in %.2f wall s (%.0fx real time)\n", game, wall,
                 wall > 0 ? game / wall : 0.0);
+    failed += NearDuplicates(all);
+    if (!o.csv.empty() && !WriteCsv(o.csv, all)) {
+        std::fprintf(stderr, "levelcheck: cannot write %s\n", o.csv.c_str());
+        ++failed;
+    }
     std::printf("%d passed, %d failed\n", passed, failed);
     Platform::Log::SetSink(nullptr, nullptr);
     return failed == 0 ? 0 : 1;
