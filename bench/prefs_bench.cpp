@@ -78,13 +78,16 @@ void BM_OneIntWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_OneIntWrite)->Iterations(3000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-// Start-up cost: opening (quick_check, schema check, loading every row) a store of 300 values.
+// Start-up cost: opening (integrity check with the key index, schema check, loading every row and
+// looking for keys in two rows) a store of 300 and of 1,000 values.
 void BM_OpenStore(benchmark::State& state) {
     const std::string dir = MakeTempDir();
     const std::string path = dir + "/prefs.db";
     {
-        auto store = Platform::SqlitePrefStore::Open(path);
-        for (int i = 0; i < 300; ++i) store->SetInt("Skin_" + std::to_string(i), i);
+        Platform::SqlitePrefStore::Options fast;
+        fast.syncOff = true;
+        auto store = Platform::SqlitePrefStore::Open(path, fast);
+        for (int i = 0; i < state.range(0); ++i) store->SetInt("Skin_" + std::to_string(i), i);
     }
     for (auto _ : state) {
         auto store = Platform::SqlitePrefStore::Open(path);
@@ -93,7 +96,7 @@ void BM_OpenStore(benchmark::State& state) {
     std::error_code ec;
     fs::remove_all(dir, ec);
 }
-BENCHMARK(BM_OpenStore)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OpenStore)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
     Platform::Prefs::SetInt("CurrentMapId", 3);

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 #include <string_view>
@@ -74,9 +75,10 @@ struct Findings {
     }
 };
 
-// False when the file cannot be read as a database at all.
-bool QuickCheck(Findings& f) {
-    Statement q(f.db, "PRAGMA quick_check(1)");
+// False when the file cannot be read as a database at all. The full check, not quick_check: only it
+// compares the key index with the table, and a key missing from the index is hidden from every upsert.
+bool IntegrityCheck(Findings& f) {
+    Statement q(f.db, "PRAGMA integrity_check(1)");
     int rc = q.rc == SQLITE_OK ? sqlite3_step(q.stmt) : q.rc;
     if (rc == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(q.stmt, 0);
@@ -170,19 +172,40 @@ std::optional<std::pair<std::string, PrefValue>> ReadRow(sqlite3_stmt* st) {
     }
 }
 
+// What the scans have read: per key the value of its newest row (the highest rowid: an upsert keeps a row's
+// id, a row added past a damaged index gets a higher one), and keys found in more than one row.
+struct Rows {
+    MemoryPrefStore::Map& values;
+    std::map<std::string, sqlite3_int64, std::less<>> rowOf;
+    std::set<sqlite3_int64> badRows;
+    size_t duplicates = 0;
+};
+
 // Reads rows in one direction; returns SQLITE_DONE when the scan reached the end.
-int Scan(Findings& f, const char* sql, MemoryPrefStore::Map& values, std::set<sqlite3_int64>& badRows) {
+int Scan(Findings& f, const char* sql, Rows& rows) {
     Statement q(f.db, sql);
     if (q.rc != SQLITE_OK) return q.rc;
     int rc;
     while ((rc = sqlite3_step(q.stmt)) == SQLITE_ROW) {
-        if (auto row = ReadRow(q.stmt)) {
-            values.emplace(std::move(row->first), std::move(row->second));  // the first of a key wins
-        } else {
-            badRows.insert(sqlite3_column_int64(q.stmt, 0));
+        const sqlite3_int64 rowid = sqlite3_column_int64(q.stmt, 0);
+        auto row = ReadRow(q.stmt);
+        if (!row) {
+            rows.badRows.insert(rowid);
+            continue;
+        }
+        auto [at, added] = rows.rowOf.try_emplace(row->first, rowid);
+        if (!added && at->second != rowid) ++rows.duplicates;
+        if (added || rowid > at->second) {
+            at->second = rowid;
+            rows.values.insert_or_assign(std::move(row->first), std::move(row->second));
         }
     }
     return rc;
+}
+
+void NoteRows(Findings& f, const Rows& rows) {
+    if (!rows.badRows.empty()) f.Note(std::to_string(rows.badRows.size()) + " values of the wrong kind");
+    if (rows.duplicates) f.Note(std::to_string(rows.duplicates) + " keys held in more than one row");
 }
 
 }  // namespace
@@ -220,14 +243,14 @@ Inspection Inspect(sqlite3* db) {
     constexpr const char* kBackward =
         "SELECT rowid, key, kind, ivalue, fvalue, svalue FROM prefs ORDER BY rowid DESC";
 
-    std::set<sqlite3_int64> badRows;
-    if (QuickCheck(f)) {
+    Rows rows{out.values, {}, {}, 0};
+    if (IntegrityCheck(f)) {
         if (SchemaIsEmpty(f) && f.problem.empty()) return finish(Verdict::Empty);
         if (f.environmentRc != SQLITE_OK) return finish(Verdict::Unreadable);
         if (f.problem.empty()) {
-            int rc = Scan(f, kForward, out.values, badRows);
+            int rc = Scan(f, kForward, rows);
             if (rc != SQLITE_DONE) f.Failed(rc, "reading stopped");
-            if (!badRows.empty()) f.Note(std::to_string(badRows.size()) + " values of the wrong kind");
+            NoteRows(f, rows);
             if (f.problem.empty()) return finish(Verdict::Clean);
             if (f.environmentRc != SQLITE_OK) return finish(Verdict::Unreadable);
         }
@@ -241,8 +264,9 @@ Inspection Inspect(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA query_only=ON", nullptr, nullptr, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1, nullptr);
-    if (Scan(f, kForward, out.values, badRows) != SQLITE_DONE) Scan(f, kBackward, out.values, badRows);
-    if (!badRows.empty()) f.Note(std::to_string(badRows.size()) + " values of the wrong kind");
+    // A second scan of rows already read finds them under the same ids: they count once.
+    if (Scan(f, kForward, rows) != SQLITE_DONE) Scan(f, kBackward, rows);
+    NoteRows(f, rows);
     return finish(Verdict::Damaged);
 }
 

@@ -35,7 +35,8 @@ struct Inspection {
     std::string problem;  // one short sentence for the log, when not Empty or Clean
 };
 
-// Runs quick_check, checks the schema and reads every row of the main database of db. After a
+// Runs integrity_check, checks the schema and reads every row of the main database of db (a key in two
+// rows is damage; salvage keeps the newest row of a key). After a
 // Damaged verdict the connection is left read-only and lenient (for salvage): close it.
 Inspection Inspect(sqlite3* db);
 
