@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "level/HintWait.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "progress/VariableController.h"
@@ -46,6 +47,17 @@ std::vector<Vector2> HintController::PathPoints() {
     for (const auto& marker : listNextPoint)
         if (const Platform::Transform* t = marker.Get()) points.push_back(t->position().XY());
     return points;
+}
+
+std::vector<float> HintController::PathWaits() {
+    if (!listBuilt) Config();
+    std::vector<float> waits;
+    for (const auto& marker : listNextPoint)
+        if (const Platform::Transform* t = marker.Get()) {
+            const HintWait* wait = t->gameObject().GetComponent<HintWait>();
+            waits.push_back(wait ? std::max(0.0f, wait->seconds) : 0.0f);
+        }
+    return waits;
 }
 
 void HintController::CreateHint() {

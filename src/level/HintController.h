@@ -35,6 +35,8 @@ class HintController : public Platform::Component {
     virtual void CreateHint();
     // The world positions of the markers (the path from the hand to the reward), building the list first.
     std::vector<Platform::Vector2> PathPoints();
+    // For each marker of PathPoints, the seconds the hand waits there (its HintWait; 0 without one).
+    std::vector<float> PathWaits();
     // The z rotation in degrees of a line along d: 0 for a zero step, negative below the x axis.
     static float LineAngle(Platform::Vector2 d);
 };

@@ -47,8 +47,10 @@ Vector2 LevelBot::ToLogical(Vector2 world) {
     return Platform::EventSystem::Instance().ToLogical(screen);
 }
 
-void LevelBot::Follow(std::vector<Vector2> points) {
+void LevelBot::Follow(std::vector<Vector2> points, std::vector<float> waits) {
     points_ = std::move(points);
+    waits_ = std::move(waits);
+    holdFrames_ = 0;
     straight_ = false;
     next_ = 0;
     sinceBest_ = 0;
@@ -87,10 +89,19 @@ LevelBot::Status LevelBot::Stuck(const std::string& why) {
 }
 
 LevelBot::Status LevelBot::StepFollow(Vector2 hand) {
+    if (holdFrames_ > 0) {
+        --holdFrames_;  // the finger stays pressed where it is
+        return Status::running;
+    }
     while (next_ < points_.size() && Vector2::Distance(hand, points_[next_]) <= tolerance) {
+        const float wait = next_ < waits_.size() ? waits_[next_] : 0.0f;
         ++next_;
         best_ = next_ < points_.size() ? Vector2::Distance(hand, points_[next_]) : 0.0f;
         sinceBest_ = 0;
+        if (wait > 0.0f && next_ < points_.size()) {
+            holdFrames_ = static_cast<long long>(wait / frameSeconds + 0.5) - 1;
+            return Status::running;
+        }
     }
     if (next_ >= points_.size()) {
         Inject(InputEventType::PointerUp, finger_);

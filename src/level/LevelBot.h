@@ -23,13 +23,15 @@ class LevelBot {
     // The pointer's logical area (the display's logical size).
     explicit LevelBot(float areaWidth = 1080.0f, float areaHeight = 1920.0f);
 
-    float speed = 30.0f;      // logical units the finger moves per frame, at most
-    float tolerance = 0.08f;  // world units: a point counts as reached this close to the hand
-    int patience = 90;        // frames without getting closer before the drag counts as stuck
+    float speed = 30.0f;               // logical units the finger moves per frame, at most
+    float tolerance = 0.08f;           // world units: a point counts as reached this close to the hand
+    int patience = 90;                 // frames without getting closer before the drag counts as stuck
+    double frameSeconds = 1.0 / 60.0;  // game seconds a Step stands for (the waits count in frames)
 
     // Steers the hand through `points` in order and lets go on the last one; called during a drag, the same
     // press goes on towards the new points.
-    void Follow(std::vector<Platform::Vector2> points);
+    // `waits` (seconds, one per point, may be shorter) holds the hand at a point before it goes on.
+    void Follow(std::vector<Platform::Vector2> points, std::vector<float> waits = {});
     // Moves the finger in a straight line from the hand to `target` and lets go there.
     void Straight(Platform::Vector2 target);
     // Plays recorded events back at their frames (counted from the first Step); released after the last.
@@ -66,6 +68,8 @@ class LevelBot {
     Platform::Input input_;
     Platform::Input* external_ = nullptr;
     std::vector<Platform::Vector2> points_;
+    std::vector<float> waits_;
+    long long holdFrames_ = 0;  // frames left to hold the hand at the point just reached
     std::vector<ReplayEvent> replay_;
     size_t nextEvent_ = 0;
     bool replaying_ = false;

@@ -11,6 +11,8 @@
 #include "level/Doors.h"
 #include "level/DudeChallengeAnim.h"
 #include "level/DudeChallengeMap152.h"
+#include "level/HintController.h"
+#include "level/LevelBot.h"
 #include "level/MainMap108.h"
 #include "level/Piranha.h"
 #include "level/Smoke.h"
@@ -388,4 +390,33 @@ TEST_F(LevelObjects, AWalkerWithoutSpeedSaysItWhenSwitchedOn) {
               1);
     Seconds(1.0f);
     EXPECT_EQ(Object("A1").transform().localScale().x, 1.0f);
+}
+
+// A door across the way that slides open after a second: the hint waits for it at the first marker.
+TEST_F(LevelObjects, AHintMarkerWaitHoldsTheHandUntilTheDoorIsOpen) {
+    const std::string level = R"(
+        {"name": "Door", "layer": "Enemy", "position": [0, 0.5], "components": [
+          {"type": "BoxCollider2D", "fields": {"size": [3, 0.4]}},
+          {"type": "InteractableObjController"},
+          {"type": "Doors", "fields": {"delayFirstTime": 0.5, "delayEachLoop": 3, "timeToMove": 0.5,
+                                       "originPos": [4, 0.5], "nextPos": [4, 0.5]}}]},)";
+    const std::string hint = R"({"name": "Path", "active": false, "components": [{"type": "HintController"}],
+        "children": [{"name": "Line"}, {"name": "P0", "position": [0, -2],
+                      "components": [{"type": "HintWait", "fields": {"seconds": 1.2}}]},
+                     {"name": "P1", "position": [0, 3]}]},)";
+    for (bool wait : {true, false}) {
+        SCOPED_TRACE(wait ? "waiting" : "not waiting");
+        ASSERT_NO_FATAL_FAILURE(Play(level + hint));
+        auto& h = Get<HintController>("Path");
+        ASSERT_EQ(h.PathWaits(), (std::vector<float>{1.2f, 0.0f}));
+        LevelBot bot;
+        bot.Follow(h.PathPoints(), wait ? h.PathWaits() : std::vector<float>{});
+        for (int i = 0;
+             i < 600 && gc().gameState == GameState::play && bot.status() == LevelBot::Status::running; ++i) {
+            bot.Step();
+            Frames(1);
+        }
+        Seconds(3.0f);
+        EXPECT_EQ(gc().gameState, wait ? GameState::win : GameState::lose);
+    }
 }

@@ -3,7 +3,9 @@
 // (the level must not be won, unless its hint marks it as a first tutorial level). One line per level, then
 // "N passed, N failed". With --replays DIR both drags are written as replay files, with --csv FILE each
 // level's figures (bends, path length, hint time, clearance) as a table. Two levels whose layouts are
-// near-duplicates (LevelKit::Fingerprint) fail the check.
+// near-duplicates (LevelKit::Fingerprint) fail the check. A hint marker may hold the hand for a while
+// (HintWait). With --bends it also searches drags through one point of a grid over the room and reports
+// the fewest bends that win: 0 (straight), 1, or "more"; from map 13 on a level that one bend wins fails.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/device/Reachability.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Display.h"
 #include "platform/render/Renderer2D.h"
@@ -47,6 +50,8 @@ struct Options {
     std::string shots;
     std::string csv;
     bool verbose = false;
+    bool bends = false;
+    int gridX = 20, gridY = 36;  // points of the one-bend search across and up the room
     std::vector<std::string> files;
 };
 
@@ -86,6 +91,13 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.shots)) return false;
         } else if (a == "--csv") {
             if (!value(o.csv)) return false;
+        } else if (a == "--bends") {
+            o.bends = true;
+        } else if (a == "--grid") {
+            std::string g;
+            if (!value(g) || std::sscanf(g.c_str(), "%dx%d", &o.gridX, &o.gridY) != 2 || o.gridX < 2 ||
+                o.gridY < 2 || o.gridX > 200 || o.gridY > 200)
+                return false;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || (!a.empty() && a[0] == '-')) {
@@ -256,6 +268,54 @@ int NearDuplicates(const std::vector<Figures>& all) {
     return found;
 }
 
+// The one-bend search: drags from the hand through one grid point to the reward, nearest first, without
+// waits. Grid points where the hand does not fit (in a barrier or an enemy) are skipped.
+struct BendSearch {
+    bool won = false;
+    Platform::Vector2 via{};
+    int tried = 0;
+    double seconds = 0.0;
+};
+
+BendSearch SearchOneBend(LevelSession& session, const Level& level, const Options& o) {
+    BendSearch result;
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    if (!Start(session, level, error)) return result;
+    MapController* map = GameplayController::instance->mapController.Get();
+    const Platform::Vector2 hand = map->ropeControl->mouseInput->Position();
+    const Platform::Vector2 reward = map->objReward->transform().position().XY();
+    const float root = map->transform().position().y;
+    const int solid = Platform::LayerMask::GetMask({"Wall", "Barrier", "Enemy", "Block"});
+    std::vector<Platform::Vector2> grid;
+    for (int j = 0; j < o.gridY; ++j)
+        for (int i = 0; i < o.gridX; ++i) {
+            const Platform::Vector2 p{
+                -2.7f + 5.4f * static_cast<float>(i) / static_cast<float>(o.gridX - 1),
+                root - 4.6f + 8.75f * static_cast<float>(j) / static_cast<float>(o.gridY - 1)};
+            if (!Platform::Physics2D::OverlapCircle(p, 0.35f, solid)) grid.push_back(p);
+        }
+    auto length = [&](Platform::Vector2 p) {
+        return Platform::Vector2::Distance(hand, p) + Platform::Vector2::Distance(p, reward);
+    };
+    std::sort(grid.begin(), grid.end(),
+              [&](Platform::Vector2 a, Platform::Vector2 b) { return length(a) < length(b); });
+    for (const Platform::Vector2& p : grid) {
+        if (!Start(session, level, error)) break;
+        ++result.tried;
+        LevelBot bot;
+        bot.frameSeconds = session.step;
+        bot.Follow({p, reward});
+        if (session.Play(bot, 1.0) == "win") {
+            result.won = true;
+            result.via = p;
+            break;
+        }
+    }
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
 char Buffer[512];
 
 const char* Seconds(double s) {
@@ -270,7 +330,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
-                     "[--csv FILE] [--verbose] [LEVEL.json...]\n");
+                     "[--csv FILE] [--bends [--grid WxH]] [--verbose] [LEVEL.json...]\n");
         return 2;
     }
     if (!o.assets.empty()) Platform::Assets::SetRoot(o.assets);
@@ -326,6 +386,7 @@ int main(int argc, char** argv) {
         Figures figures;
         figures.map = level.map;
         figures.name = name;
+        float waitSeconds = 0.0f;
         if (!Start(session, level, error)) {
             ok = false;
             verdict = error;
@@ -346,7 +407,9 @@ int main(int argc, char** argv) {
                 for (size_t i = 1; i < path.size(); ++i)
                     figures.length += Platform::Vector2::Distance(path[i - 1], path[i]);
                 LevelBot bot;
-                bot.Follow(path);
+                bot.frameSeconds = session.step;
+                bot.Follow(path, hint->PathWaits());
+                for (float w : hint->PathWaits()) waitSeconds += w;
                 const long long before = session.frames;
                 if (shots.IsOpen()) shots.Begin(name, bot);
                 session.afterFrame = [&shots, &figures] {
@@ -386,14 +449,39 @@ int main(int argc, char** argv) {
                 }
             }
         }
+        std::string bendText;
+        if (ok && o.bends) {
+            if (straightResult == "win") {
+                bendText = ", bends: 0";
+            } else {
+                const BendSearch b = SearchOneBend(session, level, o);
+                char text[160];
+                if (b.won)
+                    std::snprintf(text, sizeof text, ", bends: 1 via (%.2f, %.2f) after %d drags in %.1f s",
+                                  static_cast<double>(b.via.x), static_cast<double>(b.via.y), b.tried,
+                                  b.seconds);
+                else
+                    std::snprintf(text, sizeof text, ", bends: more (%d one-bend drags lose, %.1f s)",
+                                  b.tried, b.seconds);
+                bendText = text;
+                if (b.won && level.map >= 13) {
+                    ok = false;
+                    verdict = "a drag with one bend wins" + bendText.substr(8);
+                }
+            }
+        }
         figures.straight = straightResult;
         figures.points = static_cast<int>(path.size());
         if (ok) all.push_back(figures);
         if (ok) {
             ++passed;
+            char waited[48] = "";
+            if (waitSeconds > 0.0f)
+                std::snprintf(waited, sizeof waited, ", waits %.1f s", static_cast<double>(waitSeconds));
             std::string line = "hint path: win in " + std::string(Seconds(hintSeconds)) + " (" +
-                               std::to_string(path.size()) + " points), straight drag: " + straightResult +
-                               (tutorial ? " (tutorial)" : "");
+                               std::to_string(path.size()) + " points" + waited +
+                               "), straight drag: " + straightResult + (tutorial ? " (tutorial)" : "") +
+                               bendText;
             std::printf("%-12s pass  %s\n", name.c_str(), line.c_str());
         } else {
             ++failed;
