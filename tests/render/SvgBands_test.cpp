@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -131,6 +133,20 @@ TEST(WorkPool, RunsEveryJobOnceAcrossBatchesAndCallers) {
     for (int batch = 0; batch < 300; ++batch) expected += 2 * (batch % 40 + 1);
     EXPECT_EQ(total, expected);
     EXPECT_GE(JobThreads(), 1);
+}
+
+TEST(WorkPool, IsSizedFromTheCoresTheProcessMayUse) {
+    // In a fresh process (the pool is made once) limited to one core, as by `taskset -c 0`: the caller alone.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            sched_setaffinity(0, sizeof one, &one);
+            std::exit(JobThreads());
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 class RasterCacheTest : public ::testing::Test {

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/core/Cores.h"
+
 namespace Platform::Backend {
 namespace {
 
@@ -40,7 +42,8 @@ struct Pool {
     unsigned workers = 0;
 
     Pool() {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        // The caller works on each batch too: one worker fewer than the cores the process may use.
+        const auto cores = static_cast<unsigned>(UsableCores());
         workers = std::min(kMostWorkers, cores > 1 ? cores - 1 : 0u);
         // Detached and never stopped: the pool lives as long as the process; idle threads cost nothing.
         for (unsigned i = 0; i < workers; ++i) std::thread([this] { Work(); }).detach();
