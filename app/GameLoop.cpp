@@ -45,6 +45,7 @@ bool GameLoop::OpenDisplay(std::string& error) {
         settings.windowHeight = static_cast<int>(std::lround(static_cast<float>(settings.windowWidth) *
                                                              replay_->AreaHeight() / replay_->AreaWidth()));
     if (!display_.Open(settings, error)) return false;
+    refreshPeriod_ = display_.RefreshPeriod();
     Platform::PixelSize logical = display_.LogicalSize();
     input_.SetArea(static_cast<float>(logical.width), static_cast<float>(logical.height));
     Platform::EventSystem::Instance().SetInputArea(static_cast<float>(logical.width),
@@ -175,11 +176,12 @@ bool GameLoop::Frame() {
                      static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     }
 
-    if (!options_.headless && running_ && (!display_.VSync() || input_.Paused() || !drawn)) {
-        // Without vsync (or while paused, or when nothing was presented to wait on) wait out the rest of a
-        // 60 Hz frame instead of spinning.
-        double frameEnd = now + (input_.Paused() ? 0.1 : kFixedStep);
-        std::this_thread::sleep_for(std::chrono::duration<double>(frameEnd - Now()));
+    if (!options_.headless && running_) {
+        // Never faster than the screen refreshes, whatever Present did: a renderer may report vsync and not
+        // wait (software in a window runs at a thousand frames a second), and an unchanged frame presents
+        // nothing to wait on. Paused, ten frames a second are enough.
+        const double period = input_.Paused() ? 0.1 : refreshPeriod_;
+        std::this_thread::sleep_for(std::chrono::duration<double>(now + period - Now()));
     }
     return running_;
 }

@@ -24,7 +24,7 @@ class GameLoop {
     // Opens the start-up scene (and the display, when still closed); false with error set.
     bool Start(std::string& error);
     // Runs one frame; false once the loop is over (quit, or --frames reached). Headless frames are
-    // one fixed 1/60 s step each and never sleep.
+    // one fixed 1/60 s step each and never sleep; a window's frame lasts at least one screen refresh.
     bool Frame();
     // 0, or 1 when the screenshot could not be written (the reason is on stderr).
     int exitCode() const { return exitCode_; }
@@ -50,7 +50,8 @@ class GameLoop {
     bool running_ = false;
     int exitCode_ = 0;
     long long frame_ = 0;
-    double last_ = 0.0;  // seconds on the steady clock at the previous frame
+    double last_ = 0.0;                  // seconds on the steady clock at the previous frame
+    double refreshPeriod_ = 1.0 / 60.0;  // seconds between the screen's refreshes: the shortest frame
 };
 
 }  // namespace App

@@ -265,6 +265,14 @@ bool Display::VSync() const {
     return impl_->vsync;
 }
 
+double Display::RefreshPeriod() const {
+    SDL_DisplayMode mode{};
+    if (impl_->window && !impl_->settings.headless && SDL_GetWindowDisplayMode(impl_->window, &mode) == 0 &&
+        mode.refresh_rate > 0)
+        return 1.0 / mode.refresh_rate;
+    return 1.0 / 60.0;
+}
+
 std::string Display::RendererName() const {
     SDL_RendererInfo info;
     if (!impl_->renderer || SDL_GetRendererInfo(impl_->renderer, &info) != 0 || !info.name) return "";

@@ -49,6 +49,8 @@ class Display {
     bool Headless() const;
     // True when Present waits for the screen's refresh.
     bool VSync() const;
+    // Seconds between two refreshes of the window's screen (1/60 when the screen does not say, or headless).
+    double RefreshPeriod() const;
     // Name of the SDL render driver in use ("software", "opengl", ...), empty when closed.
     std::string RendererName() const;
 
