@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,8 +42,10 @@ class Program : public ::testing::Test {
 
     // Runs the game with these arguments (quoted by the caller where needed) from the temp folder.
     Result Run(const std::string& args, const std::string& env = "") {
-        std::string cmd = "cd '" + dir_.string() + "' && " + env + " '" LONGARM_BINARY_DIR "/longarm' " +
-                          args + " >out.txt 2>err.txt </dev/null";
+        // The raster cache goes into the temp folder too, never into the user's own ~/.cache.
+        std::string cmd = "cd '" + dir_.string() + "' && XDG_CACHE_HOME='" + (dir_ / "cache").string() +
+                          "' " + env + " '" LONGARM_BINARY_DIR "/longarm' " + args +
+                          " >out.txt 2>err.txt </dev/null";
         int status = std::system(cmd.c_str());
         Result r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -196,6 +199,21 @@ TEST_F(Program, WindowedRunFitsAPortraitWindowToTheScreen) {
     EXPECT_EQ(Be32(png, 16), 460u);
     EXPECT_EQ(Be32(png, 20), 819u);
     EXPECT_NE(r.err.find(" renderer, 460x819 pixels"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, AWindowNeverPresentsFasterThanTheScreenRefreshes) {
+    // The software renderer in a window with vsync switched off by the environment still reports vsync and
+    // does not wait: unpaced, the home screen ran at over 200 frames a second and kept a core busy. 240
+    // frames at the screen's 60 Hz take 4 s at least.
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+    const auto start = std::chrono::steady_clock::now();
+    Result r = Run(
+        "--frames 240 --skip-loading --data-dir data",
+        "ASAN_OPTIONS=detect_leaks=0 SDL_RENDER_DRIVER=software SDL_RENDER_VSYNC=0 env -u SDL_VIDEODRIVER "
+        "xvfb-run -a -s '-screen 0 1280x1024x24'");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GE(seconds, 239.0 / 60.0);
 }
 
 }  // namespace
