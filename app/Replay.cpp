@@ -206,6 +206,7 @@ void Replay::AfterFrame(float areaWidth, float areaHeight) {
         return;
     }
     if (levelFrame_ < 0) {
+        Assets::Larkspan::Script::LevelSession::DeclineSkinOffer();
         if (LevelPlaying()) levelFrame_ = 0;
         return;
     }

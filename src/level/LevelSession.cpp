@@ -12,6 +12,7 @@
 #include "ui/PanelHome.h"
 #include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
+#include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
@@ -50,6 +51,11 @@ namespace {
 constexpr int kStartFrames = 600;  // a level that does not play within 10 s of game time has failed
 }  // namespace
 
+void LevelSession::DeclineSkinOffer() {
+    if (PanelOfferSkin::instance && PanelOfferSkin::instance->IsVisible())
+        PanelOfferSkin::instance->ButtonHide();
+}
+
 void LevelSession::Frame() {
     Platform::Time::fixedStep = step;
     Platform::Engine::Instance().Frame(step);
@@ -83,6 +89,7 @@ bool LevelSession::WaitForPlay(const std::string& sceneName, std::string& error)
     GameplayController* gc = GameplayController::instance;
     for (int i = 0; i < kStartFrames; ++i) {
         Frame();
+        DeclineSkinOffer();
         gc = GameplayController::instance;
         if (!gc) break;
         MapController* map = gc->mapController.Get();

@@ -36,6 +36,8 @@ class LevelSession {
     // Closes what covers the level before a player starts one by a button: the loading screen, home, the
     // result pop-ups and their prompts.
     static void CloseScreens();
+    // A skin offer over the level's start is declined, as a player who only wants to play does.
+    static void DeclineSkinOffer();
 
   private:
     bool WaitForPlay(const std::string& sceneName, std::string& error);

@@ -14,6 +14,7 @@
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
 namespace Assets::Larkspan::Script {
@@ -39,6 +40,12 @@ bool NoticeOnTop() {
     return notice && notice->activeSelf();
 }
 
+// The congratulation lies over the shop and over a level's paused round.
+bool CongratOnTop() {
+    PanelCongrat* congrat = PanelShop::instance ? PanelShop::instance->pnlCongrat.Get() : nullptr;
+    return congrat && congrat->IsVisible();
+}
+
 bool HudHiddenOnTop() {
     PanelGameplay* hud = PanelGameplay::instance;
     if (!hud || hud->IsVisible()) return false;
@@ -51,10 +58,12 @@ bool HudHiddenOnTop() {
 const std::vector<BackKey::Entry>& BackKey::Table() {
     static const std::vector<Entry> table = {
         {"loading", Visible<PanelLoading>, nullptr},
+        {"congrat", CongratOnTop, [] { PanelShop::instance->pnlCongrat->ButtonClose(); }},
         {"rate", Visible<PanelRate>, [] { PanelRate::instance->ButtonClose(); }},
         {"push", Visible<PanelPush>, [] { PanelPush::instance->OnClick_Exit(); }},
         {"network", Visible<PanelNetwork>, nullptr},
-        {"offer skin", Visible<PanelOfferSkin>, nullptr},
+        {"offer skin", Visible<PanelOfferSkin>, [] { PanelOfferSkin::instance->ButtonHide(); }},
+        {"shop", Visible<PanelShop>, [] { PanelShop::instance->ButtonClose(); }},
         {"coming soon", Visible<PanelComingSoon>, [] { PanelComingSoon::instance->ButtonBack(); }},
         {"level notice", NoticeOnTop, [] { PanelLevel::instance->ButtonHideNoticeChallenge(); }},
         {"level", Visible<PanelLevel>, [] { PanelLevel::instance->ButtonBack(); }},

@@ -11,6 +11,7 @@
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
 namespace Assets::Larkspan::Script {
@@ -48,11 +49,13 @@ void PanelController::Start() {
     HideIfPresent<PanelRate>();
     HideIfPresent<PanelPush>();
     HideIfPresent<PanelComingSoon>();
+    HideIfPresent<PanelShop>();
     if (PanelLoading::instance) PanelLoading::instance->Show(false);
 }
 
 bool PanelController::ModalPopupVisible() {
-    return Visible<PanelRate>() || Visible<PanelPush>() || Visible<PanelNetwork>() || Visible<PanelOfferSkin>();
+    return Visible<PanelRate>() || Visible<PanelPush>() || Visible<PanelNetwork>() ||
+           Visible<PanelOfferSkin>();
 }
 
 void PanelController::Update() {

@@ -7,15 +7,13 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/gui/ActionRegistry.h"
-#include "platform/localization/Localization.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
-#include "services/CC_Ads.h"
 #include "services/CC_Interface.h"
 #include "ui/PanelController.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLose.h"
-#include "ui/Toast.h"
+#include "ui/RewardedRequest.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -158,16 +156,7 @@ void PanelGameplay::RequestRewardedVideo(const std::string& placement,
         Platform::Log::Warn("PanelGameplay: no game-services facade; " + placement + " is not available");
         return;
     }
-    // A press that cannot show a video would otherwise look like nothing happened.
-    if (Toast* toast = Toast::instance) {
-        const CC_Ads* ads = CC_Ads::Current;
-        if (!services->RewardedVideosAvailable())
-            toast->Show(Platform::Localization::GetTerm("videos are not available")
-                            .value_or("Videos are not available"));
-        else if (ads && !ads->IsReady())
-            toast->Show(Platform::Localization::GetTerm("no video ready yet, try again in a moment")
-                            .value_or("No video ready yet, try again in a moment"));
-    }
+    ToastWhenNoVideo(*services);
     // The answer may come after this panel is gone (a scene reset while the video shows).
     Platform::Ref<PanelGameplay> self(this);
     services->ShowRewardAds(placement, VC::MapIdForLog(), [self, onResult](bool earned) {

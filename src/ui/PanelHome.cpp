@@ -11,6 +11,7 @@
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
 #include "ui/PanelLevel.h"
+#include "ui/PanelShop.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -118,7 +119,7 @@ void PanelHome::ButtonSetting() {
 }
 
 void PanelHome::ButtonShop() {
-    Platform::Log::Info("PanelHome: the shop is not built yet");
+    if (PanelShop::instance) PanelShop::instance->Show(true);
 }
 
 void PanelHome::ButtonMoregames() {

@@ -16,8 +16,10 @@
 #include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
 #include "ui/PanelNetwork.h"
+#include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
 using namespace GameTest;
@@ -68,6 +70,9 @@ std::string Screens() {
     add(Vis(PanelLoading::instance), "loading");
     add(Vis(PanelPush::instance), "push");
     add(Vis(PanelNetwork::instance), "network");
+    add(Vis(PanelShop::instance), "shop");
+    add(Vis(PanelOfferSkin::instance), "offer");
+    add(PanelShop::instance && Vis(PanelShop::instance->pnlCongrat.Get()), "congrat");
     return out;
 }
 
@@ -139,6 +144,31 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
          "home loading", "home loading"},
         {"cross-promotion prompt over home",
          [](BackKeyTable&) { PanelPush::instance->PanelBase::Show(false); }, "home push", "home"},
+        {"shop over home", [](BackKeyTable& t) { t.Tap("Canvas/Home/Content/Buttons/Shop"); }, "home shop",
+         "home"},
+        {"congratulation over the shop",
+         [](BackKeyTable& t) {
+             t.Tap("Canvas/Home/Content/Buttons/Shop");
+             PanelShop::instance->ButtonUseSkin(1);  // thorn, free
+         },
+         "home shop congrat", "home shop"},
+        {"skin offer in play",
+         [](BackKeyTable& t) {
+             VC::SetCurrentMapId(5);
+             VC::SetLastLevelShowOfferSkin(5);
+             t.Tap("Canvas/Home/Content/Play");
+             t.Seconds(0.5f);
+         },
+         "display offer", "display"},
+        {"congratulation over a level",
+         [](BackKeyTable& t) {
+             VC::SetCurrentMapId(5);
+             VC::SetLastLevelShowOfferSkin(5);
+             t.Tap("Canvas/Home/Content/Play");
+             t.Seconds(0.5f);
+             t.Tap("Canvas/OfferSkin/Content/Card/Take");
+         },
+         "display congrat", "display"},
         // Last: a pop-up that blocks play until its own button finds the connection keeps the key.
         {"offline pop-up in play",
          [](BackKeyTable& t) {
@@ -154,7 +184,8 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
         PanelHome::instance->Show(false);
         for (PanelBase* p : std::initializer_list<PanelBase*>{
                  PanelLevel::instance, PanelComingSoon::instance, PanelGameplay::instance, PanelWin::instance,
-                 PanelLose::instance, PanelRate::instance, PanelLoading::instance, PanelPush::instance})
+                 PanelLose::instance, PanelRate::instance, PanelLoading::instance, PanelPush::instance,
+                 PanelShop::instance, PanelOfferSkin::instance, PanelShop::instance->pnlCongrat.Get()})
             if (p) p->PanelBase::Hide(false);
         PanelLevel::instance->ButtonHideNoticeChallenge();
         VC::SetCurrentMapId(0);

@@ -65,14 +65,14 @@ TEST_F(FirstPlay, StartUpOpensTheHomeScreenAloneOverTheMainScene) {
     EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), "LEVEL 1");
     EXPECT_EQ(TextOf(std::string(kPlay) + "/Label"), "PLAY");
     EXPECT_EQ(Requests("PlayMusicHome"), 1);
-    // Screens that come later are shown, and cannot be pressed.
+    // The shop opens; screens that come later are shown, and cannot be pressed.
     for (const char* b : {"Shop", "Settings"}) {
         SCOPED_TRACE(b);
         auto* button =
             Object(std::string("Canvas/Home/Content/Buttons/") + b).GetComponent<Platform::Button>();
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->gameObject().activeInHierarchy());
-        EXPECT_FALSE(button->IsInteractable());
+        EXPECT_EQ(button->IsInteractable(), std::string(b) == "Shop");
     }
 }
 
@@ -379,14 +379,9 @@ TEST_F(FirstPlay, NextAfterTheLastLevelShowsComingSoonAndItsButtonGoesHome) {
 
 TEST_F(FirstPlay, AModalPopUpHoldsThePauseEveryFrameItIsVisible) {
     PlayFromHome();
-    // The skin offer stands for the modal pop-ups (its screen comes later).
-    Platform::GameObject* offer = Platform::GameObject::Create("Offer");
-    Platform::GameObject* content = Platform::GameObject::Create("Content");
-    content->transform().SetParent(&offer->transform());
-    auto* panel = offer->AddComponent<PanelOfferSkin>();
-    panel->thisPanelPopup = content;
-    ASSERT_EQ(PanelOfferSkin::instance, panel);
-    Frames(2);  // its own start hides it
+    // The skin offer stands for the modal pop-ups.
+    PanelOfferSkin* panel = PanelOfferSkin::instance;
+    ASSERT_NE(panel, nullptr);
     EXPECT_EQ(gc().gameState, GameState::play);
     panel->PanelBase::Show(false);
     Frames(1);

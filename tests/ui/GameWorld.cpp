@@ -210,7 +210,11 @@ void GameWorld::PlayFromHome() {
 }
 
 void GameWorld::WaitForPlay(int limit) {
-    for (int i = 0; i < limit && gc().gameState != GameState::play; ++i) Frames(1);
+    for (int i = 0; i < limit && gc().gameState != GameState::play; ++i) {
+        Frames(1);
+        if (declineSkinOffer && Shown("Canvas/OfferSkin/Content"))
+            Tap("Canvas/OfferSkin/Content/Card/NoThanks");
+    }
     ASSERT_EQ(gc().gameState, GameState::play);
     ASSERT_TRUE(gc().mapController);
 }

@@ -73,7 +73,10 @@ class GameWorld : public ::testing::Test {
 
     std::filesystem::path root;
     std::unique_ptr<Platform::Display> display;
-    bool drawEveryFrame = false;  // pictures are drawn when saved; this draws every frame as the game does
+    bool drawEveryFrame = false;
+    bool declineSkinOffer =
+        true;  // WaitForPlay answers a skin offer with its decline button, as a player may  // pictures are
+               // drawn when saved; this draws every frame as the game does
 
   private:
     Vector2 ToLogical(Vector2 world) const;

@@ -10,13 +10,24 @@ class Button : public Selectable {
   public:
     UIEvent onClick;
 
+    // The button whose onClick is running, or nullptr: lets one handler serve a list of buttons.
+    static Button* clicked() { return clicked_; }
+
     void Fields(FieldVisitor& f) override {
         Selectable::Fields(f);
         f("onClick", onClick);
     }
 
   protected:
-    void Activate() override { onClick.Invoke(); }
+    void Activate() override {
+        Button* outer = clicked_;
+        clicked_ = this;
+        onClick.Invoke();
+        clicked_ = outer;
+    }
+
+  private:
+    static inline Button* clicked_ = nullptr;
 };
 
 }  // namespace Platform
