@@ -8,6 +8,7 @@
 #include "GameWorld.h"
 #include "platform/device/Reachability.h"
 #include "progress/VariableController.h"
+#include "skins/SkinController.h"
 #include "ui/BackKey.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
@@ -149,7 +150,7 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
         {"congratulation over the shop",
          [](BackKeyTable& t) {
              t.Tap("Canvas/Home/Content/Buttons/Shop");
-             PanelShop::instance->ButtonUseSkin(1);  // thorn, free
+             PanelShop::instance->pnlCongrat->Show(false);
          },
          "home shop congrat", "home shop"},
         {"skin offer in play",
@@ -164,6 +165,7 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
          [](BackKeyTable& t) {
              VC::SetCurrentMapId(5);
              VC::SetLastLevelShowOfferSkin(5);
+             SkinController::SetCurrentSkinOfferId(1);  // thorn, free: the congratulation follows at once
              t.Tap("Canvas/Home/Content/Play");
              t.Seconds(0.5f);
              t.Tap("Canvas/OfferSkin/Content/Card/Take");
