@@ -7,7 +7,6 @@
 #include <future>
 #include <map>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -140,17 +139,6 @@ std::unique_ptr<SceneLoader> Prepare(Parsed parsed, std::string& error) {
     return std::move(parsed.loader);
 }
 
-// A loader done with: its document trees (the main scene's are thousands of small blocks, a third of a
-// millisecond to free) are freed on a thread of their own. Its references to the created objects are plain
-// shared flags, safe to let go of there.
-void Discard(std::unique_ptr<SceneLoader> loader) {
-    if (!loader) return;
-    try {
-        std::thread([dropped = std::move(loader)]() mutable { dropped.reset(); }).detach();
-    } catch (const std::system_error&) {  // no thread to be had: the capture is freed here
-    }
-}
-
 void UnloadNow(Scene& scene) {
     Engine& engine = Engine::Instance();
     auto roots = scene.rootObjects();
@@ -264,7 +252,7 @@ bool Step(size_t& budget, bool& switched) {
         return true;
     }
     Switch(*job.loader, *job.scene, job.mode);
-    Discard(std::move(job.loader));
+    job.loader.reset();  // its document trees: a third of a millisecond for the main scene
     switched = true;
     Access::SetScene(*job.op, job.scene);
     Access::Complete(*job.op, true, "");
