@@ -1,0 +1,132 @@
+#include "Startup.h"
+
+#include <cstdlib>
+
+#include "DataDir.h"
+#include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/device/Reachability.h"
+#include "platform/localization/Localization.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Renderer2D.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Attribution.h"
+
+namespace Game {
+const char* Version();
+}
+
+namespace App {
+namespace {
+
+namespace Log = Platform::Log;
+
+bool DataFolder(StartupContext& c, std::string& error) {
+    if (!PrepareDataDir(c.options.dataDir, c.dataDir, error)) return false;
+    if (!Log::OpenFile(c.dataDir + "longarm.log")) {
+        error = "data folder '" + c.dataDir + "' is not usable: cannot write longarm.log";
+        return false;
+    }
+    return true;
+}
+
+// A folder that passed the checks above but still cannot hold the database gets one log line from the
+// store and an in-memory stand-in: the game still runs.
+bool Preferences(StartupContext& c, std::string&) {
+    Platform::Prefs::OpenDataDirInBackground(c.dataDir);
+    return true;
+}
+
+bool TranslationTables(StartupContext&, std::string&) {
+    Platform::Localization::ReadTablesInBackground();
+    return true;
+}
+
+// Project settings (physics layers, ad keys, hosts), with the player's own file in the data folder over them.
+bool ProjectSettings(StartupContext& c, std::string&) {
+    Platform::Settings::Load(c.dataDir);
+    return true;
+}
+
+// A recording and its replay play the same fresh profile, which keeps nothing, and count the internet as
+// reachable, so that the offline pop-up cannot come in one run and not in the other.
+bool ReplayProfile(StartupContext& c, std::string&) {
+    if (!c.replay.Deterministic()) return true;
+    Platform::Prefs::Install(nullptr);
+    Platform::Reachability::SetInterfaceProbe([] { return true; });
+    return true;
+}
+
+// The analytics and attribution stand-ins keep their events as JSON lines next to the preferences.
+bool EventFiles(StartupContext& c, std::string&) {
+    Platform::Analytics::OpenDataDir(c.dataDir);
+    Platform::Attribution::OpenDataDir(c.dataDir);
+    Log::Info(std::string("longarm ") + Game::Version() + (c.options.headless ? " (headless)" : "") +
+              ", data folder " + c.dataDir);
+    return true;
+}
+
+// Rasterised art kept between runs: later starts show their first screens without rasterising them.
+bool RasterCache(StartupContext& c, std::string&) {
+    if (std::string cache = CacheDir(); !cache.empty())
+        Platform::Renderer2D::Instance().SetRasterCache(cache + "rasters/");
+    // Through the environment, so that it outlasts every later read of the settings files.
+    if (c.options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
+    return true;
+}
+
+// Opening it has the main scene read and checked on a thread meanwhile.
+bool Window(StartupContext& c, std::string& error) {
+    c.loop.SetReplay(&c.replay);
+    return c.loop.OpenDisplay(error);
+}
+
+// Its objects start in the first frame; loading it has the image library loaded on a thread.
+bool StartScene(StartupContext& c, std::string& error) {
+    return c.loop.Start(error);
+}
+
+// The stored choice or the device's, then --lang for this run only.
+bool InterfaceLanguage(StartupContext& c, std::string&) {
+    Platform::Localization::Start();
+    const std::string& lang = c.options.lang;
+    if (lang.empty()) return true;
+    std::string language = Platform::Localization::LanguageOfCode(lang).value_or("English");
+    if (Platform::Localization::UseLanguageForRun(language))
+        Log::Info("interface language for this run: " + language + " (--lang)");
+    else
+        Log::Warn("--lang " + lang + ": no translation table for " + language);
+    return true;
+}
+
+}  // namespace
+
+const std::vector<StartupTask>& StartupTasks() {
+    static const std::vector<StartupTask> tasks = {
+        {"data folder", "frame", {}, DataFolder},
+        {"preferences", "prefs.db opening thread", {"data folder"}, Preferences},
+        {"translation tables", "table reading thread", {}, TranslationTables},
+        {"project settings", "frame", {"data folder"}, ProjectSettings},
+        {"replay profile", "frame", {"preferences"}, ReplayProfile},
+        {"event files", "frame", {"data folder", "project settings"}, EventFiles},
+        {"raster cache", "frame", {}, RasterCache},
+        {"window", "frame; the main scene is read on a thread", {"project settings"}, Window},
+        {"start-up scene",
+         "frame; the image library loads on a thread",
+         {"window", "raster cache"},
+         StartScene},
+        {"interface language",
+         "frame",
+         {"translation tables", "preferences", "start-up scene"},
+         InterfaceLanguage},
+    };
+    return tasks;
+}
+
+bool RunStartup(StartupContext& context, std::string& error) {
+    for (const StartupTask& task : StartupTasks())
+        if (!task.run(context, error)) return false;
+    return true;
+}
+
+}  // namespace App
