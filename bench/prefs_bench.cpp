@@ -6,6 +6,7 @@
 #include "progress/VariableController.h"
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,35 @@ void BM_OpenStore(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 BENCHMARK(BM_OpenStore)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A write while another process holds the file's write lock: kept for a later try, never waited for (the
+// frame's budget). Before, each such write waited out a 200 ms busy time-out.
+void BM_WriteWhileBusy(benchmark::State& state) {
+    const std::string dir = MakeTempDir();
+    const std::string path = dir + "/prefs.db";
+    auto store = Platform::SqlitePrefStore::Open(path);
+    sqlite3* other = nullptr;
+    if (sqlite3_open(path.c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        state.SkipWithError("cannot hold the lock");
+        return;
+    }
+    std::vector<double> micros;
+    int level = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(store->SetInt("CurrentMapId", ++level));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    ReportLatencies(state, micros);
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_WriteWhileBusy)->Iterations(200)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Read(benchmark::State& state) {
     Platform::Prefs::SetInt("CurrentMapId", 3);

@@ -57,6 +57,7 @@ int Read(sqlite3_file* f, void* buf, int n, sqlite3_int64 off) {
 int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
     auto* shim = reinterpret_cast<ShimFile*>(f);
     ++Vfs().writes;
+    if (Vfs().CurrentMedium() != PowerCutVfs::Medium::Writable) return SQLITE_READONLY;
     if (Vfs().DiskFull()) return SQLITE_FULL;
     if (shim->shadow && !Vfs().Step()) return SQLITE_IOERR_WRITE;
     int rc = shim->real->pMethods->xWrite(shim->real, buf, n, off);
@@ -69,6 +70,7 @@ int Write(sqlite3_file* f, const void* buf, int n, sqlite3_int64 off) {
 
 int Truncate(sqlite3_file* f, sqlite3_int64 size) {
     auto* shim = reinterpret_cast<ShimFile*>(f);
+    if (Vfs().CurrentMedium() != PowerCutVfs::Medium::Writable) return SQLITE_READONLY;
     if (Vfs().DiskFull()) return SQLITE_FULL;
     if (shim->shadow && !Vfs().Step()) return SQLITE_IOERR_TRUNCATE;
     int rc = shim->real->pMethods->xTruncate(shim->real, size);
@@ -156,6 +158,14 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
     shim->base.pMethods = nullptr;
     shim->real = reinterpret_cast<sqlite3_file*>(shim + 1);
     shim->shadow = nullptr;
+    using Medium = PowerCutVfs::Medium;
+    if (Vfs().CurrentMedium() != Medium::Writable && name && (flags & SQLITE_OPEN_READWRITE)) {
+        int exists = 0;
+        Real(vfs)->xAccess(Real(vfs), name, SQLITE_ACCESS_EXISTS, &exists);
+        if (Vfs().CurrentMedium() == Medium::Refuses || !exists) return SQLITE_CANTOPEN;
+        flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
+        if (outFlags) *outFlags = flags;
+    }
     const bool tracked = name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL));
     if (tracked) {
         if (Vfs().IsCut()) return SQLITE_CANTOPEN;
@@ -177,6 +187,7 @@ int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* f, int flags, in
 }
 
 int Delete(sqlite3_vfs* vfs, const char* name, int syncDir) {
+    if (Vfs().CurrentMedium() != PowerCutVfs::Medium::Writable) return SQLITE_IOERR_DELETE;
     if (!Vfs().Step()) return SQLITE_IOERR_DELETE;
     int rc = Real(vfs)->xDelete(Real(vfs), name, syncDir);
     Vfs().Unlink(name);
@@ -254,6 +265,7 @@ void PowerCutVfs::Reset() {
     mainDbs.clear();
     cut = false;
     diskFull = false;
+    medium = Medium::Writable;
     countdown = 0;
     syncs = writes = 0;
 }

@@ -38,6 +38,11 @@ class PowerCutVfs {
     // While set, every write and truncate fails with SQLITE_FULL (a full disk).
     void SetDiskFull(bool full) { diskFull = full; }
     bool DiskFull() const { return diskFull; }
+    // A medium that cannot be written: with Refuses, opening a file for writing fails (as it does on some
+    // systems); with OpensReadOnly, it opens for reading only (as Linux gives it). Writes fail either way.
+    enum class Medium { Writable, Refuses, OpensReadOnly };
+    void SetMedium(Medium m) { medium = m; }
+    Medium CurrentMedium() const { return medium; }
 
     long syncs = 0;   // xSync calls since Reset
     long writes = 0;  // xWrite calls since Reset
@@ -69,6 +74,7 @@ class PowerCutVfs {
 
     bool cut = false;
     bool diskFull = false;
+    Medium medium = Medium::Writable;
     long countdown = 0;
     Survival survival = Survival::Subset;
     std::mt19937 rng;

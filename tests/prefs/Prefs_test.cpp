@@ -98,8 +98,13 @@ TEST_F(PrefsFacade, AnUnusableFolderFallsBackToMemoryWithOneLogLine) {
         ASSERT_EQ(log.Problems().size(), 1u);
         EXPECT_NE(log.Problems()[0].find("in memory"), std::string::npos) << log.Problems()[0];
         EXPECT_NE(log.Problems()[0].find("prefs.db"), std::string::npos) << log.Problems()[0];
-        EXPECT_TRUE(Prefs::SetInt("i", 1));  // the game still runs
+        EXPECT_FALSE(Prefs::SetInt("i", 1));  // the game still runs, and knows the value is not saved
         EXPECT_EQ(Prefs::GetInt("i"), 1);
+        EXPECT_TRUE(Prefs::Unsaved());
+        log.Clear();
+        Prefs::Install(nullptr);  // closing says what is lost
+        ASSERT_EQ(log.Problems().size(), 1u);
+        EXPECT_NE(log.Problems()[0].find("1 changes that could not be saved"), std::string::npos);
     }
 }
 

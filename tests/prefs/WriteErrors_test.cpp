@@ -1,5 +1,5 @@
 // A write that cannot reach the disk (a full disk): false, the value kept in memory, one log line
-// for the whole run of failures, and normal saving once the disk has room again.
+// for the whole run of failures, and every kept change saved with the first write that lands.
 #include "PowerCutVfs.h"
 #include "PrefsTestUtil.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -37,17 +37,19 @@ TEST(WriteErrors, AFailedWriteKeepsTheValueInMemoryAndLogsOneLine) {
     EXPECT_NE(log.Problems()[0].find("'a'"), std::string::npos) << log.Problems()[0];
     EXPECT_NE(log.Problems()[0].find("kept in memory"), std::string::npos) << log.Problems()[0];
 
+    EXPECT_TRUE(store->Unsaved());
+
     vfs.SetDiskFull(false);
-    EXPECT_TRUE(store->SetInt("c", 3));
+    EXPECT_TRUE(store->SetInt("c", 3));  // lands with every change kept before it
+    EXPECT_FALSE(store->Unsaved());
     EXPECT_EQ(log.Problems().size(), 1u);
-    // Memory already holds 2, but the file does not: the same value must be written again.
     EXPECT_TRUE(store->SetInt("a", 2));
     store.reset();
 
     store = SqlitePrefStore::Open(path);
     EXPECT_EQ(store->GetInt("a", 0), 2);
-    EXPECT_FALSE(store->HasKey("b"));    // never reached the disk
-    EXPECT_TRUE(store->HasKey("gone"));  // its delete never reached the disk
+    EXPECT_EQ(store->GetString("b", ""), "text");
+    EXPECT_FALSE(store->HasKey("gone"));
     EXPECT_EQ(store->GetInt("c", 0), 3);
     EXPECT_EQ(log.Problems().size(), 1u);
 }

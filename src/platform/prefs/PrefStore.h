@@ -8,7 +8,7 @@ namespace Platform {
 
 // Keys are case-sensitive. A key holds one value of one kind; reading it as another kind gives the
 // caller's default, and writing another kind replaces it. Setters return true once the value is
-// stored (for a file store: durable on disk); false means it is kept in memory only.
+// stored (for a file store: durable on disk); false means it is kept in memory for now (see Unsaved).
 class PrefStore {
   public:
     PrefStore() = default;
@@ -28,6 +28,13 @@ class PrefStore {
     virtual bool HasKey(std::string_view key) const = 0;
     virtual bool DeleteKey(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
+
+    // True while a change made to a store that keeps a file (a value set or deleted) has not reached that
+    // file (a full disk, a busy or read-only file): it is kept in memory and written again by every later
+    // write and by Retry. A store in memory only has nothing unsaved.
+    virtual bool Unsaved() const { return false; }
+    // Tries once more to write what is unsaved; true when nothing is left unsaved.
+    virtual bool Retry() { return true; }
 
     // True when writes reach a file that outlives the process.
     virtual bool Persistent() const { return false; }

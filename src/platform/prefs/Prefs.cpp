@@ -3,15 +3,23 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
+#include "platform/core/Engine.h"
+
+#include <chrono>
 #include <future>
 #include <system_error>
 
 namespace Platform {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 struct Slot {
     std::unique_ptr<PrefStore> store = std::make_unique<MemoryPrefStore>();
     std::future<std::unique_ptr<PrefStore>> opening;  // a file store being opened on a thread
+    int retryHook = 0;
+    double retrySeconds = Prefs::kRetrySeconds;
+    Clock::time_point lastRetry{};
 };
 
 Slot& slot() {
@@ -24,6 +32,30 @@ std::unique_ptr<PrefStore>& Installed() {
     Slot& s = slot();
     if (s.opening.valid()) s.store = s.opening.get();
     return s.store;
+}
+
+// The store, when it is there: not while it is still being opened.
+PrefStore* Ready() {
+    Slot& s = slot();
+    if (s.opening.valid() && s.opening.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return nullptr;
+    return Installed().get();
+}
+
+// At the start of a frame: an unsaved change is tried again once the retry interval has passed.
+void RetryWhenDue() {
+    PrefStore* store = Ready();
+    if (!store || !store->Unsaved()) return;
+    Slot& s = slot();
+    const Clock::time_point now = Clock::now();
+    if (now - s.lastRetry < std::chrono::duration<double>(s.retrySeconds)) return;
+    s.lastRetry = now;
+    store->Retry();
+}
+
+void WatchUnsaved() {
+    Slot& s = slot();
+    if (!s.retryHook) s.retryHook = Engine::Instance().AddFrameHook(RetryWhenDue, -900);
 }
 
 std::string StorePath(const std::string& dataDir) {
@@ -40,6 +72,7 @@ PrefStore& Prefs::Store() {
 
 void Prefs::Install(std::unique_ptr<PrefStore> store) {
     Installed() = store ? std::move(store) : std::make_unique<MemoryPrefStore>();
+    WatchUnsaved();
 }
 
 bool Prefs::OpenDataDir(const std::string& dataDir) {
@@ -49,12 +82,22 @@ bool Prefs::OpenDataDir(const std::string& dataDir) {
 
 void Prefs::OpenDataDirInBackground(const std::string& dataDir) {
     Installed();  // an earlier open finishes first
+    WatchUnsaved();
     try {
         slot().opening = std::async(std::launch::async,
                                     [path = StorePath(dataDir)] { return SqlitePrefStore::Open(path); });
     } catch (const std::system_error&) {  // no thread to be had: open it here
         OpenDataDir(dataDir);
     }
+}
+
+bool Prefs::Unsaved() {
+    const PrefStore* store = Ready();
+    return store && store->Unsaved();
+}
+
+void Prefs::SetRetrySecondsForTest(double seconds) {
+    slot().retrySeconds = seconds;
 }
 
 int Prefs::GetInt(std::string_view key, int def) {

@@ -36,6 +36,14 @@ class Prefs {
     // caller can go on with other work; the first use of the store, or the next Install, waits for it.
     static void OpenDataDirInBackground(const std::string& dataDir);
     static PrefStore& Store();
+
+    // True while some change could not be saved yet (kept in memory, written again): the game says that
+    // progress can't be saved. False while a store is still being opened.
+    static bool Unsaved();
+    // While something is unsaved, the store is told to try again every this many seconds of real time, at
+    // the start of a frame (and with every write, and when it closes).
+    static constexpr double kRetrySeconds = 2.0;
+    static void SetRetrySecondsForTest(double seconds);
 };
 
 }  // namespace Platform

@@ -2,20 +2,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/backend/PrefDatabase.h"
+#include "platform/prefs/backend/PrefFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <bit>
-#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
-#include <system_error>
-#include <vector>
+#include <set>
 
 namespace Platform {
 namespace {
@@ -30,62 +25,21 @@ constexpr const char* kUpsert =
     "fvalue = excluded.fvalue, svalue = excluded.svalue";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
-const char* const kWalSuffixes[] = {"-wal", "-shm", "-journal"};
+// A write on the frame thread never waits for another process's lock: it is kept and tried again. Opening
+// (on a thread of its own) and closing may wait.
+constexpr int kFrameBusyMs = 0;
+constexpr int kOpenBusyMs = 200;
+// A store that could not be opened for writing tries again at most this often.
+constexpr auto kReopenEvery = std::chrono::seconds(1);
 
 std::string ErrorText(sqlite3* db, int rc) {
     return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
 }
 
-// Makes a rename or a new file in dir durable.
-void SyncDirectory(const fs::path& dir) {
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Moves path and its -wal/-shm/-journal aside to path.corrupt-<time>; returns the new name, or ""
-// with error set. The log files move first: a stale -wal next to a fresh file would be replayed
-// into it.
-std::string MoveAside(const std::string& path, std::string& error) {
-    std::error_code ec;
-    std::string aside = path + ".corrupt-" + UtcStamp();
-    for (int n = 2; fs::exists(aside, ec) && n < 1000; ++n)
-        aside = path + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-    std::vector<std::string> moved;
-    for (const char* suffix : kWalSuffixes) {
-        if (!fs::exists(path + suffix, ec)) continue;
-        fs::rename(path + suffix, aside + suffix, ec);
-        if (ec) {
-            error = "cannot move " + path + suffix + ": " + ec.message();
-            for (const std::string& s : moved) fs::rename(aside + s, path + s, ec);
-            return {};
-        }
-        moved.push_back(suffix);
-    }
-    fs::rename(path, aside, ec);
-    if (ec) {
-        error = "cannot move it: " + ec.message();
-        for (const std::string& s : moved) fs::rename(aside + s, path + s, ec);
-        return {};
-    }
-    SyncDirectory(fs::path(path).parent_path());
-    return aside;
-}
-
-sqlite3* OpenConnection(const std::string& path, const SqlitePrefStore::Options& options,
+sqlite3* OpenConnection(const std::string& path, const SqlitePrefStore::Options& options, int flags,
                         std::string& error) {
     sqlite3* db = nullptr;
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    flags |= SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, options.vfs.empty() ? nullptr : options.vfs.c_str());
     if (rc != SQLITE_OK) {
         error = ErrorText(db, rc);
@@ -93,7 +47,7 @@ sqlite3* OpenConnection(const std::string& path, const SqlitePrefStore::Options&
         return nullptr;
     }
     PrefDatabase::Harden(db);
-    sqlite3_busy_timeout(db, 200);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
     // Until the file is known to be clean, closing must not write into it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return db;
@@ -117,89 +71,87 @@ std::string RunPragma(sqlite3* db, const char* sql, int& rc) {
     return result;
 }
 
-// Makes a fresh, empty store at `path` when nothing of one is there (no file, no -wal, -shm or -journal).
-// The file is made in memory, marked for write-ahead logging in its header (bytes 18 and 19, as the switch
-// to that mode marks them), written under a side name, synced once and renamed into place: a crash leaves
-// either no store (made again next time) or a whole one. Creating it in place syncs it about ten times.
-// False when it did not (the caller then creates it in place); a side file left by a crash is replaced.
-bool CreateFresh(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec) || ec) return false;
-    for (const char* suffix : kWalSuffixes)
-        if (fs::exists(path + suffix, ec) || ec) return false;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return false;
-    }
-    PrefDatabase::Harden(db);
-    const std::string sql = std::string(PrefDatabase::kCreateTable) +
-                            "; PRAGMA user_version=" + std::to_string(PrefDatabase::kFormatVersion) + ";";
-    sqlite3_int64 size = 0;
-    unsigned char* image = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
-                               ? sqlite3_serialize(db, "main", &size, 0)
-                               : nullptr;
-    sqlite3_close_v2(db);
-    const std::string side = path + ".new";
-    bool made = image && size >= 100;
-    if (made) {
-        image[18] = image[19] = 2;
-        for (const char* suffix : kWalSuffixes) fs::remove(side + suffix, ec);
-        const int fd = ::open(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        made = fd >= 0;
-        for (sqlite3_int64 done = 0; made && done < size;) {
-            const ssize_t n = ::write(fd, image + done, static_cast<size_t>(size - done));
-            if (n < 0 && errno == EINTR) continue;
-            made = n > 0;
-            done += n > 0 ? n : 0;
+// The path as an SQLite file: URI, with the characters a URI gives a meaning escaped.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 15];
+            uri += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            uri += c;
         }
-        made = made && ::fdatasync(fd) == 0;
-        if (fd >= 0) made = ::close(fd) == 0 && made;
     }
-    sqlite3_free(image);
-    if (made) {
-        fs::rename(side, path, ec);
-        made = !ec;
-    }
-    if (!made) {
-        fs::remove(side, ec);
-        return false;
-    }
-    SyncDirectory(fs::path(path).parent_path());
-    return true;
+    return uri;
 }
 
-std::unique_ptr<PrefStore> InMemory(const std::string& path, const std::string& reason,
-                                    MemoryPrefStore::Map values) {
-    Log::Error("prefs: cannot use " + path + " (" + reason + "); running with " +
-               std::to_string(values.size()) + " values in memory, changes will not be saved this session");
-    return std::make_unique<MemoryPrefStore>(std::move(values));
+// The values of the file at path read through a read-only connection: for a store that cannot write there
+// (a read-only medium, a full disk, no room for the log). When even that fails, the file is read as
+// unchangeable (which also works where no -shm can be made). Empty when nothing can be read.
+MemoryPrefStore::Map ReadOnlyValues(const std::string& path, const SqlitePrefStore::Options& options) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return {};
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::string error;
+        const int flags = attempt == 0 ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        sqlite3* db =
+            OpenConnection(attempt == 0 ? path : FileUri(path) + "?immutable=1", options, flags, error);
+        if (!db) continue;
+        Inspection found = PrefDatabase::Inspect(db);
+        sqlite3_close_v2(db);
+        if (found.verdict != Verdict::Unreadable) return std::move(found.values);
+    }
+    return {};
 }
 
 }  // namespace
 
 struct SqlitePrefStore::Impl {
     std::string path;
-    sqlite3* db = nullptr;
+    Options options;
+    sqlite3* db = nullptr;  // with the statements: the writing connection, when there is one
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     MemoryPrefStore values;
-    bool failing = false;     // the last write failed (its log line is out)
-    bool hadFailure = false;  // some write failed: memory may differ from the file
+    // What memory holds and the file does not yet: keys whose value (or absence) is still to be written, and
+    // a DeleteAll still to be done (then the file is to hold exactly what memory holds).
+    std::set<std::string, std::less<>> unsaved;
+    bool unsavedAll = false;
+    bool failing = false;  // the current run of failures has its log line out
+    std::chrono::steady_clock::time_point lastReopen{};
 
     Impl() = default;
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     ~Impl() {
+        if (Unsaved()) {
+            // Closing may wait for another process's lock, and try once more to open a store it could not.
+            if (db) sqlite3_busy_timeout(db, kOpenBusyMs);
+            lastReopen = {};
+            if (!Flush())
+                Log::Error("prefs: closing with " + std::to_string(unsaved.size() + (unsavedAll ? 1 : 0)) +
+                           " changes that could not be saved to " + path);
+        }
+        Close();
+    }
+
+    bool Writable() const { return removeAll != nullptr; }
+    bool Unsaved() const { return unsavedAll || !unsaved.empty(); }
+
+    void Close() {
         sqlite3_finalize(upsert);
         sqlite3_finalize(remove);
         sqlite3_finalize(removeAll);
         sqlite3_close_v2(db);
+        upsert = remove = removeAll = nullptr;
+        db = nullptr;
     }
 
     // Switches a checked connection to its working settings and prepares the statements.
-    bool Prepare(const Options& options, bool create, std::string& error) {
+    bool Prepare(bool create, std::string& error) {
         if (sqlite3_db_readonly(db, "main") == 1) {
             error = "the file is read-only";
             return false;
@@ -225,11 +177,20 @@ struct SqlitePrefStore::Impl {
             }
         }
         const unsigned persistent = SQLITE_PREPARE_PERSISTENT;
-        for (auto [sql, stmt] : {std::pair{kUpsert, &upsert}, {kDelete, &remove}, {kDeleteAll, &removeAll}}) {
-            rc = sqlite3_prepare_v3(db, sql, -1, persistent, stmt, nullptr);
-            if (rc != SQLITE_OK) return Fail(error, rc);
+        sqlite3_stmt* prepared[3] = {};
+        const char* sqls[3] = {kUpsert, kDelete, kDeleteAll};
+        for (int i = 0; i < 3; ++i) {
+            rc = sqlite3_prepare_v3(db, sqls[i], -1, persistent, &prepared[i], nullptr);
+            if (rc != SQLITE_OK) {
+                for (sqlite3_stmt* st : prepared) sqlite3_finalize(st);
+                return Fail(error, rc);
+            }
         }
+        upsert = prepared[0];
+        remove = prepared[1];
+        removeAll = prepared[2];
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, kFrameBusyMs);
         return true;
     }
 
@@ -238,26 +199,15 @@ struct SqlitePrefStore::Impl {
         return false;
     }
 
-    // Runs one prepared write; false (after one log line per run of failures) when it did not land.
-    bool Run(sqlite3_stmt* st, std::string_view key) {
-        int rc = sqlite3_step(st);
+    int Step(sqlite3_stmt* st) {
+        const int rc = sqlite3_step(st);
         sqlite3_reset(st);
-        if (rc == SQLITE_DONE) {
-            if (failing) Log::Info("prefs: saving to " + path + " works again");
-            failing = false;
-            return true;
-        }
-        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        if (!failing) {
-            Log::Error("prefs: could not save '" + std::string(key) + "' to " + path + " (" +
-                       ErrorText(db, rc) + "); the value is kept in memory for this session");
-        }
-        failing = true;
-        hadFailure = true;
-        return false;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    bool Write(std::string_view key, const PrefValue& value) {
+    int Write(std::string_view key, const PrefValue& value) {
+        if (const float* f = std::get_if<float>(&value); f && std::isnan(*f))
+            return SQLITE_OK;  // never stored
         sqlite3_stmt* st = upsert;
         // A default-constructed view has no data pointer, which SQLite would store as NULL.
         sqlite3_bind_text(st, 1, key.data() ? key.data() : "", static_cast<int>(key.size()), SQLITE_STATIC);
@@ -270,20 +220,148 @@ struct SqlitePrefStore::Impl {
         if (auto* s = std::get_if<std::string>(&value)) {
             sqlite3_bind_text(st, 5, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
         }
-        return Run(st, key);
+        return Step(st);
     }
 
+    // The file's state of one key made what memory holds.
+    int Save(std::string_view key) {
+        if (const PrefValue* v = values.Find(key)) return Write(key, *v);
+        sqlite3_bind_text(remove, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
+                          SQLITE_STATIC);
+        return Step(remove);
+    }
+
+    // Every value of memory in one transaction (a fresh file after damage).
     bool WriteAll() {
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
         for (const auto& [key, value] : values.Values()) {
-            if (!Write(key, value)) return false;
+            if (Write(key, value) != SQLITE_OK) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return false;
+            }
         }
         return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
+    // Writes everything unsaved: one statement for one key, else one transaction (one sync either way). True
+    // when nothing is left unsaved; false (one log line per run of failures) keeps it all for the next try.
+    bool Flush() {
+        if (!Unsaved()) return true;
+        if (!Writable() && !Reopen()) return false;
+        const bool single = !unsavedAll && unsaved.size() == 1;
+        int rc = single ? SQLITE_OK : sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && unsavedAll) {
+            rc = Step(removeAll);
+            for (auto it = values.Values().begin(); rc == SQLITE_OK && it != values.Values().end(); ++it)
+                rc = Write(it->first, it->second);
+        } else {
+            for (auto it = unsaved.begin(); rc == SQLITE_OK && it != unsaved.end(); ++it) rc = Save(*it);
+        }
+        if (rc == SQLITE_OK && !single) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            const std::string why = ErrorText(db, rc);
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return Failed(why);
+        }
+        unsaved.clear();
+        unsavedAll = false;
+        if (failing) Log::Info("prefs: saving to " + path + " works again; every kept change is saved");
+        failing = false;
+        return true;
+    }
+
+    bool Failed(const std::string& why) {
+        if (!failing) {
+            const std::string what = unsavedAll ? std::string("*") : *unsaved.begin();
+            Log::Error("prefs: could not save '" + what + "' to " + path + " (" + why +
+                       "); it is kept in memory and written again until it lands");
+        }
+        failing = true;
+        return false;
+    }
+
+    // Opens the file for writing, with the checks and salvage of a first open; `fileValues` gets what the
+    // file holds. False with the reason when it cannot be written.
+    bool OpenForWriting(MemoryPrefStore::Map& fileValues, std::string& error) {
+        const bool fresh = options.vfs.empty() && PrefFiles::CreateFresh(path);
+        db = OpenConnection(path, options, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        if (!db) return false;
+        if (sqlite3_db_readonly(db, "main") == 1) {  // a read-only medium opens, but only for reading
+            error = "the file is read-only";
+            Close();
+            return false;
+        }
+        Inspection found = PrefDatabase::Inspect(db);
+        if (found.verdict == Verdict::Unreadable) {
+            error = found.problem;
+            Close();
+            return false;
+        }
+        fileValues = std::move(found.values);
+        if (found.verdict != Verdict::Damaged) {
+            if (!Prepare(found.verdict == Verdict::Empty, error)) {
+                Close();
+                return false;
+            }
+            if (found.verdict == Verdict::Empty) PrefFiles::SyncDirectory(fs::path(path).parent_path());
+            // A fresh store's log is started here (one rewrite of the header's version, synced), so that the
+            // first value stored, on the frame thread, costs what any later one does.
+            if (fresh) {
+                const std::string touch =
+                    "PRAGMA user_version=" + std::to_string(PrefDatabase::kFormatVersion);
+                sqlite3_exec(db, touch.c_str(), nullptr, nullptr, nullptr);
+            }
+            return true;
+        }
+        // Damaged: keep the file for inspection, start a fresh one with what could be read.
+        Close();
+        const std::string count = std::to_string(fileValues.size());
+        std::string aside = PrefFiles::MoveAside(path, error);
+        if (aside.empty()) {
+            error = "damaged: " + found.problem + "; " + error;
+            return false;
+        }
+        db = OpenConnection(path, options, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+        MemoryPrefStore::Map kept = values.Values();  // WriteAll writes memory: the salvage, for now
+        values.Replace(fileValues);
+        const bool made = db && Prepare(true, error) && WriteAll();
+        values.Replace(std::move(kept));
+        if (!made) {
+            if (error.empty()) error = ErrorText(db, SQLITE_ERROR);
+            error = "damaged: " + found.problem + "; cannot create a fresh file: " + error;
+            Close();
+            return false;
+        }
+        PrefFiles::SyncDirectory(fs::path(path).parent_path());
+        Log::Warn("prefs: " + path + " was damaged (" + found.problem + "); kept it as " + aside +
+                  " and started a fresh store with the " + count + " values that could be read");
+        return true;
+    }
+
+    // For a store that could not be opened for writing: tries again (at most once a second). Once it opens,
+    // memory takes what the file holds, with every unsaved change over it, and the changes are then written.
+    bool Reopen() {
+        const auto now = std::chrono::steady_clock::now();
+        if (lastReopen != std::chrono::steady_clock::time_point{} && now - lastReopen < kReopenEvery)
+            return Failed("cannot be opened for writing");
+        lastReopen = now;
+        MemoryPrefStore::Map fileValues;
+        std::string error;
+        if (!OpenForWriting(fileValues, error)) return Failed(error);
+        if (unsavedAll) return true;  // the file is to hold memory alone
+        for (const std::string& key : unsaved) {
+            if (const PrefValue* v = values.Find(key))
+                fileValues.insert_or_assign(key, *v);
+            else
+                fileValues.erase(key);
+        }
+        values.Replace(std::move(fileValues));
+        return true;
+    }
+
     // True when value is already on disk under key, so the write can be skipped.
     bool Unchanged(std::string_view key, const PrefValue& value) const {
-        if (hadFailure) return false;
+        if (unsavedAll || unsaved.count(key)) return false;
         const PrefValue* cur = values.Find(key);
         if (!cur || cur->index() != value.index()) return false;
         if (auto* f = std::get_if<float>(cur)) {
@@ -291,63 +369,40 @@ struct SqlitePrefStore::Impl {
         }
         return *cur == value;
     }
+
+    // A change made in memory, then saved with everything else unsaved.
+    bool Changed(std::string_view key) {
+        if (!unsavedAll) unsaved.emplace(key);
+        return Flush();
+    }
 };
 
 SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Impl> impl) : impl(std::move(impl)) {}
 SqlitePrefStore::~SqlitePrefStore() = default;
 
 std::unique_ptr<PrefStore> SqlitePrefStore::Open(const std::string& path, const Options& options) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    impl->options = options;
+    std::string error;
     try {
-        auto impl = std::make_unique<Impl>();
-        impl->path = path;
-        std::string error;
-        const bool fresh = options.vfs.empty() && CreateFresh(path);
-        impl->db = OpenConnection(path, options, error);
-        if (!impl->db) return InMemory(path, error, {});
-
-        Inspection found = PrefDatabase::Inspect(impl->db);
-        if (found.verdict == Verdict::Unreadable)
-            return InMemory(path, found.problem, std::move(found.values));
-        if (found.verdict != Verdict::Damaged) {
-            impl->values.Replace(std::move(found.values));
-            if (!impl->Prepare(options, found.verdict == Verdict::Empty, error)) {
-                return InMemory(path, error, impl->values.Values());
-            }
-            if (found.verdict == Verdict::Empty) SyncDirectory(fs::path(path).parent_path());
-            // A fresh store's log is started here (one rewrite of the header's version, synced), so that the
-            // first value stored, on the frame thread, costs what any later one does.
-            if (fresh) {
-                const std::string touch =
-                    "PRAGMA user_version=" + std::to_string(PrefDatabase::kFormatVersion);
-                sqlite3_exec(impl->db, touch.c_str(), nullptr, nullptr, nullptr);
-            }
+        MemoryPrefStore::Map fileValues;
+        if (impl->OpenForWriting(fileValues, error)) {
+            impl->values.Replace(std::move(fileValues));
             return std::unique_ptr<PrefStore>(new SqlitePrefStore(std::move(impl)));
         }
-
-        // Damaged: keep the file for inspection, start a fresh one with what could be read.
-        sqlite3_close_v2(impl->db);
-        impl->db = nullptr;
-        const std::string count = std::to_string(found.values.size());
-        std::string aside = MoveAside(path, error);
-        if (aside.empty()) {
-            return InMemory(path, "damaged: " + found.problem + "; " + error, std::move(found.values));
-        }
-        impl->db = OpenConnection(path, options, error);
-        if (!impl->db)
-            return InMemory(path, "damaged: " + found.problem + "; " + error, std::move(found.values));
-        impl->values.Replace(std::move(found.values));
-        if (!impl->Prepare(options, true, error) || !impl->WriteAll()) {
-            if (error.empty()) error = ErrorText(impl->db, SQLITE_ERROR);
-            return InMemory(path, "damaged: " + found.problem + "; cannot create a fresh file: " + error,
-                            impl->values.Values());
-        }
-        SyncDirectory(fs::path(path).parent_path());
-        Log::Warn("prefs: " + path + " was damaged (" + found.problem + "); kept it as " + aside +
-                  " and started a fresh store with the " + count + " values that could be read");
-        return std::unique_ptr<PrefStore>(new SqlitePrefStore(std::move(impl)));
+        // Play with what is stored; every change is kept and saved once the file can be written.
+        impl->values.Replace(ReadOnlyValues(path, options));
     } catch (const std::exception& e) {  // out of memory
-        return InMemory(path, e.what(), {});
+        impl->Close();
+        error = e.what();
     }
+    Log::Error("prefs: cannot write to " + path + " (" + error + "); playing with the " +
+               std::to_string(impl->values.Values().size()) +
+               " stored values, changes are kept in memory and saved once it can be written");
+    impl->failing = true;
+    impl->lastReopen = std::chrono::steady_clock::now();
+    return std::unique_ptr<PrefStore>(new SqlitePrefStore(std::move(impl)));
 }
 
 SqlitePrefStore::Readout SqlitePrefStore::ReadImage(const unsigned char* data, std::size_t size) {
@@ -399,7 +454,7 @@ bool SqlitePrefStore::HasKey(std::string_view key) const {
 bool SqlitePrefStore::SetInt(std::string_view key, int value) {
     if (impl->Unchanged(key, PrefValue(value))) return true;
     impl->values.SetInt(key, value);
-    return impl->Write(key, *impl->values.Find(key));
+    return impl->Changed(key);
 }
 
 bool SqlitePrefStore::SetFloat(std::string_view key, float value) {
@@ -411,26 +466,38 @@ bool SqlitePrefStore::SetFloat(std::string_view key, float value) {
     }
     if (impl->Unchanged(key, PrefValue(value))) return true;
     impl->values.SetFloat(key, value);
-    return impl->Write(key, *impl->values.Find(key));
+    return impl->Changed(key);
 }
 
 bool SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
     if (impl->Unchanged(key, PrefValue(std::string(value)))) return true;
     impl->values.SetString(key, value);
-    return impl->Write(key, *impl->values.Find(key));
+    return impl->Changed(key);
 }
 
 bool SqlitePrefStore::DeleteKey(std::string_view key) {
-    if (!impl->values.HasKey(key) && !impl->hadFailure) return true;
+    if (!impl->values.HasKey(key) && !impl->unsavedAll && !impl->unsaved.count(key)) return true;
     impl->values.DeleteKey(key);
-    sqlite3_bind_text(impl->remove, 1, key.data() ? key.data() : "", static_cast<int>(key.size()),
-                      SQLITE_STATIC);
-    return impl->Run(impl->remove, key);
+    return impl->Changed(key);
 }
 
 bool SqlitePrefStore::DeleteAll() {
     impl->values.DeleteAll();
-    return impl->Run(impl->removeAll, "*");
+    impl->unsaved.clear();
+    impl->unsavedAll = true;
+    return impl->Flush();
+}
+
+bool SqlitePrefStore::Unsaved() const {
+    return impl->Unsaved();
+}
+
+bool SqlitePrefStore::Retry() {
+    return impl->Flush();
+}
+
+bool SqlitePrefStore::Persistent() const {
+    return impl->Writable();
 }
 
 }  // namespace Platform

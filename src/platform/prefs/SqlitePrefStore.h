@@ -13,6 +13,8 @@ namespace Platform {
 
 // Reads are answered from memory (loaded at open); each write is one autocommit statement in a WAL
 // database with synchronous=FULL, so an acknowledged value survives a crash, a kill or a power cut.
+// A write that does not land (a full disk, another process holding the lock: a write never waits for it)
+// is kept and written again with the next write, by Retry and at close, until it lands.
 class SqlitePrefStore final : public PrefStore {
   public:
     struct Options {
@@ -30,8 +32,9 @@ class SqlitePrefStore final : public PrefStore {
 
     // Opens or creates the store at path. A damaged file is moved aside to path.corrupt-<UTC time>
     // (with its -wal/-shm) and its readable values go into a fresh file, with one log line. When the
-    // file or its folder cannot be used at all, logs one line and returns an in-memory store holding
-    // whatever could be read. Never returns nullptr.
+    // file cannot be opened for writing (a read-only medium, an I/O error, an unusable folder), logs one
+    // line and returns a store holding what could be read through a read-only connection: every change is
+    // kept (Unsaved) and the file is opened again for writing by later writes and Retry. Never nullptr.
     static std::unique_ptr<PrefStore> Open(const std::string& path, const Options& options);
     static std::unique_ptr<PrefStore> Open(const std::string& path) { return Open(path, Options{}); }
 
@@ -53,7 +56,10 @@ class SqlitePrefStore final : public PrefStore {
     bool DeleteKey(std::string_view key) override;
     bool DeleteAll() override;
 
-    bool Persistent() const override { return true; }
+    bool Unsaved() const override;
+    bool Retry() override;
+    // True while the file is open for writing.
+    bool Persistent() const override;
 
     struct Impl;
 
