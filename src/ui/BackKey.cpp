@@ -6,6 +6,7 @@
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelController.h"
 #include "ui/PanelGameplay.h"
+#include "ui/PanelHack.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLevel.h"
 #include "ui/PanelLoading.h"
@@ -14,6 +15,7 @@
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelSetting.h"
 #include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
@@ -64,6 +66,8 @@ const std::vector<BackKey::Entry>& BackKey::Table() {
         {"network", Visible<PanelNetwork>, nullptr},
         {"offer skin", Visible<PanelOfferSkin>, [] { PanelOfferSkin::instance->ButtonHide(); }},
         {"shop", Visible<PanelShop>, [] { PanelShop::instance->ButtonClose(); }},
+        {"developer", Visible<PanelHack>, [] { PanelHack::instance->ButtonClose(); }},
+        {"settings", Visible<PanelSetting>, [] { PanelSetting::instance->ButtonClose(); }},
         {"coming soon", Visible<PanelComingSoon>, [] { PanelComingSoon::instance->ButtonBack(); }},
         {"level notice", NoticeOnTop, [] { PanelLevel::instance->ButtonHideNoticeChallenge(); }},
         {"level", Visible<PanelLevel>, [] { PanelLevel::instance->ButtonBack(); }},

@@ -4,6 +4,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
+#include "ui/PanelHack.h"
 #include "ui/PanelLevel.h"
 #include "ui/PanelLoading.h"
 #include "ui/PanelLose.h"
@@ -11,6 +12,7 @@
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelSetting.h"
 #include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
@@ -39,13 +41,15 @@ void PanelController::OnDestroy() {
 
 void PanelController::Start() {
     if (instance != this) return;
-    // The start-up order; settings, the developer panel and the shop take their places here when their
-    // screens exist. Then the loading screen over the home screen.
+    // The start-up order (the developer panel stays open under its own switch), then the loading screen
+    // over the home screen.
     HideIfPresent<PanelGameplay>();
     HideIfPresent<PanelWin>();
     HideIfPresent<PanelLose>();
+    HideIfPresent<PanelSetting>();
     HideIfPresent<PanelLevel>();
     HideIfPresent<PanelNetwork>();
+    if (!PanelHack::HackLevelMode()) HideIfPresent<PanelHack>();
     HideIfPresent<PanelRate>();
     HideIfPresent<PanelPush>();
     HideIfPresent<PanelComingSoon>();

@@ -10,7 +10,9 @@
 #include "platform/localization/Localization.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
+#include "ui/PanelHack.h"
 #include "ui/PanelLevel.h"
+#include "ui/PanelSetting.h"
 #include "ui/PanelShop.h"
 
 namespace Assets::Larkspan::Script {
@@ -68,6 +70,7 @@ void PanelHome::Show(bool playSoundClick) {
         if (playSoundClick) sound->PlayMusicHome();
     }
     if (GameplayController::instance) GameplayController::instance->UnloadCurrentScene();
+    if (PanelHack::HackLevelMode() && PanelHack::instance) PanelHack::instance->Show(true);
     RefreshLevelLabel();
     PanelBase::Show(playSoundClick);
 }
@@ -115,7 +118,7 @@ void PanelHome::ButtonSelectLv() {
 }
 
 void PanelHome::ButtonSetting() {
-    Platform::Log::Info("PanelHome: the settings screen is not built yet");
+    if (PanelSetting::instance) PanelSetting::instance->Show(true);
 }
 
 void PanelHome::ButtonShop() {

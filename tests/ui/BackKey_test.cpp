@@ -12,6 +12,7 @@
 #include "ui/BackKey.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
+#include "ui/PanelHack.h"
 #include "ui/PanelHome.h"
 #include "ui/PanelLevel.h"
 #include "ui/PanelLoading.h"
@@ -20,6 +21,7 @@
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelSetting.h"
 #include "ui/PanelShop.h"
 #include "ui/PanelWin.h"
 
@@ -72,6 +74,8 @@ std::string Screens() {
     add(Vis(PanelPush::instance), "push");
     add(Vis(PanelNetwork::instance), "network");
     add(Vis(PanelShop::instance), "shop");
+    add(Vis(PanelSetting::instance), "settings");
+    add(Vis(PanelHack::instance), "developer");
     add(Vis(PanelOfferSkin::instance), "offer");
     add(PanelShop::instance && Vis(PanelShop::instance->pnlCongrat.Get()), "congrat");
     return out;
@@ -153,6 +157,10 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
              PanelShop::instance->pnlCongrat->Show(false);
          },
          "home shop congrat", "home shop"},
+        {"settings over home", [](BackKeyTable& t) { t.Tap("Canvas/Home/Content/Buttons/Settings"); },
+         "home settings", "home"},
+        {"developer panel over home", [](BackKeyTable&) { PanelHack::instance->Show(false); },
+         "home developer", "home"},
         {"skin offer in play",
          [](BackKeyTable& t) {
              VC::SetCurrentMapId(5);
@@ -187,7 +195,8 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
         for (PanelBase* p : std::initializer_list<PanelBase*>{
                  PanelLevel::instance, PanelComingSoon::instance, PanelGameplay::instance, PanelWin::instance,
                  PanelLose::instance, PanelRate::instance, PanelLoading::instance, PanelPush::instance,
-                 PanelShop::instance, PanelOfferSkin::instance, PanelShop::instance->pnlCongrat.Get()})
+                 PanelShop::instance, PanelOfferSkin::instance, PanelShop::instance->pnlCongrat.Get(),
+                 PanelSetting::instance, PanelHack::instance})
             if (p) p->PanelBase::Hide(false);
         PanelLevel::instance->ButtonHideNoticeChallenge();
         VC::SetCurrentMapId(0);

@@ -65,14 +65,14 @@ TEST_F(FirstPlay, StartUpOpensTheHomeScreenAloneOverTheMainScene) {
     EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), "LEVEL 1");
     EXPECT_EQ(TextOf(std::string(kPlay) + "/Label"), "PLAY");
     EXPECT_EQ(Requests("PlayMusicHome"), 1);
-    // The shop opens; screens that come later are shown, and cannot be pressed.
+    // The shop and the settings open from here.
     for (const char* b : {"Shop", "Settings"}) {
         SCOPED_TRACE(b);
         auto* button =
             Object(std::string("Canvas/Home/Content/Buttons/") + b).GetComponent<Platform::Button>();
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->gameObject().activeInHierarchy());
-        EXPECT_EQ(button->IsInteractable(), std::string(b) == "Shop");
+        EXPECT_TRUE(button->IsInteractable());
     }
 }
 
