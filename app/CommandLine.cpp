@@ -10,6 +10,22 @@
 
 namespace App {
 
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size() || x > 5 || text.size() - x - 1 > 5)
+        return false;
+    auto number = [](const std::string& digits, int& out) {
+        if (digits.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(digits);
+        return out >= 64 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Options& options, std::ostream& out,
                                     std::ostream& err) {
     Options parsed;
@@ -46,6 +62,17 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
                    "Play back the input recorded in FILE with fixed steps; prints win, lose or none")
         ->type_name("FILE");
 
+    std::string size;
+    app.add_option("--size", size,
+                   "Window size WxH in points (headless: the canvas in pixels), any shape; "
+                   "the layout fits shapes from 9:21 to 3:4")
+        ->type_name("WxH")
+        ->check(
+            [](const std::string& text) -> std::string {
+                int w = 0, h = 0;
+                return ParseSize(text, w, h) ? "" : "expects WxH, each 64 to 8192 (e.g. 540x1260)";
+            },
+            "WxH");
     app.add_flag("--skip-loading", parsed.skipLoading,
                  "Close the start-up loading screen at once instead of after its 10-second fill");
 
@@ -66,6 +93,7 @@ std::optional<int> ParseCommandLine(const std::vector<std::string>& args, Option
         err << "longarm: " << message << " (see --help)\n";
         return 2;
     }
+    if (!size.empty()) ParseSize(size, parsed.width, parsed.height);
     options = parsed;
     return std::nullopt;
 }

@@ -40,8 +40,10 @@ bool GameLoop::OpenDisplay(std::string& error) {
     Platform::SceneManager::Prefetch(Assets::Larkspan::Script::SwitchScene::sceneName);
     Platform::DisplaySettings settings;
     settings.headless = options_.headless;
-    // A replay runs in the shape of screen it was recorded on.
-    if (replay_ && replay_->AreaWidth() > 0.0f)
+    if (options_.width > 0 && options_.height > 0) {
+        settings.windowWidth = options_.width;
+        settings.windowHeight = options_.height;
+    } else if (replay_ && replay_->AreaWidth() > 0.0f)  // a replay runs in the shape it was recorded on
         settings.windowHeight = static_cast<int>(std::lround(static_cast<float>(settings.windowWidth) *
                                                              replay_->AreaHeight() / replay_->AreaWidth()));
     if (!display_.Open(settings, error)) return false;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,7 +27,6 @@
 #include "rope/RopeControl.h"
 #include "rope/RopeItem.h"
 #include "skins/SkinController.h"
-#include "ui/FixResolutionCanvas.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelController.h"
 #include "ui/PanelGameplay.h"
@@ -104,27 +104,20 @@ void GameplayController::Start() {
     ChangeCamSize();
 }
 
-bool GameplayController::CamSizeFor(const std::string& name, float& size) {
-    if (name == "Screen 9/21")
-        size = 6.5f;
-    else if (name == "Screen 9/19,5" || name == "Screen 9/19.5")
-        size = 6.0f;
-    else if (name == "Screen 9/18")
-        size = 5.6f;
-    else if (name == "Screen 9/16" || name == "Screen 3/4")
-        size = 5.0f;
-    else
-        return false;
-    return true;
+float GameplayController::CamSizeForAspect(float aspect) {
+    if (!(aspect > 0.0f)) return kLevelHalfHeight;
+    // Taller than 9:16: the whole width, and more height; wider: the whole height, and more width.
+    return std::max(kLevelHalfHeight, kLevelHalfWidth / aspect);
 }
 
 void GameplayController::ChangeCamSize() {
     Platform::Camera* cam = Platform::Camera::main();
     if (!cam) return;
-    float size = 0.0f;
-    if (FixResolutionCanvas::instance && CamSizeFor(FixResolutionCanvas::instance->resoSelected, size))
-        cam->orthographicSize = size;
-    camSize = cam->orthographicSize;
+    const float zoom = camSize != 0.0f ? cam->orthographicSize - camSize : 0.0f;  // a result's zoom-out
+    fittedAspect_ = cam->aspect();
+    camSize = CamSizeForAspect(fittedAspect_);
+    cam->orthographicSize = camSize + zoom;
+    posMask = {};  // the framed level's height is measured again on this shape
 }
 
 void GameplayController::ConfigListMap() {
@@ -371,6 +364,8 @@ void GameplayController::SetupRope() {
 }
 
 void GameplayController::Update() {
+    if (Platform::Camera* cam = Platform::Camera::main(); cam && cam->aspect() != fittedAspect_)
+        ChangeCamSize();
     if (!returnRope) return;
     MapController* map = mapController.Get();
     if (!map || !renderNut) return;

@@ -106,13 +106,19 @@ class GameplayController : public Platform::Component {
     void SetupCurrentMap();
     void StopCountShowOfferHint();
 
+    // Fits the main camera to the screen's shape (also each frame the shape changes, keeping a result's
+    // zoom-out); camSize := the fitted size.
     void ChangeCamSize();
     void SetMaskToDefault();
     void PanelGameplayOver();
     void ReturnRopeToPlayer(int i);
     void Complete();
-    // The camera size for a screen template name; false for names without one.
-    static bool CamSizeFor(const std::string& templateName, float& size);
+    // The camera's half-height for a screen of this aspect (width / height): a 9:16 screen shows the level
+    // root's x -2.8125 .. 2.8125 and 10 units of height; a taller one the same width and more height, a
+    // wider one (up to 3:4) the same height and more width.
+    static float CamSizeForAspect(float aspect);
+    static constexpr float kLevelHalfHeight = 5.0f;
+    static constexpr float kLevelHalfWidth = 2.8125f;
 
   private:
     // Loads the series' level at CurrentMapId, or the scene file `file` when it is given.
@@ -125,6 +131,7 @@ class GameplayController : public Platform::Component {
     void PlaceHand(Platform::Vector2 p);
 
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
+    float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
 };
 
 }  // namespace Assets::Larkspan::Script

@@ -54,6 +54,17 @@ TEST(CommandLine, ExitCodesAndOutputStreams) {
         {{"--lang", "KO"}, 2, false, true},
         {{"--lang", ""}, 2, false, true},
         {{"--lang"}, 2, false, true},
+        {{"--size", "540x1260"}, std::nullopt, false, false},
+        {{"--size", "1000X750"}, std::nullopt, false, false},
+        {{"--size", "540"}, 2, false, true},
+        {{"--size", "x960"}, 2, false, true},
+        {{"--size", "540x"}, 2, false, true},
+        {{"--size", "-540x960"}, 2, false, true},
+        {{"--size", "63x960"}, 2, false, true},
+        {{"--size", "540x9000"}, 2, false, true},
+        {{"--size", "540x96000000000"}, 2, false, true},
+        {{"--size", "5 40x960"}, 2, false, true},
+        {{"--size"}, 2, false, true},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -73,9 +84,10 @@ TEST(CommandLine, ExitCodesAndOutputStreams) {
 }
 
 TEST(CommandLine, CarriesEveryValue) {
-    Parsed p = Parse({"--headless", "--frames", "12", "--screenshot", "out.png", "--data-dir", "/tmp/x",
-                      "--level", "7", "--scene", "a.json", "--lang", "vi", "--record", "r.txt", "--replay",
-                      "p.txt", "--skip-loading"});
+    Parsed p =
+        Parse({"--headless", "--frames", "12",      "--screenshot",   "out.png", "--data-dir", "/tmp/x",
+               "--level",    "7",        "--scene", "a.json",         "--lang",  "vi",         "--record",
+               "r.txt",      "--replay", "p.txt",   "--skip-loading", "--size",  "450x1050"});
     ASSERT_EQ(p.code, std::nullopt) << p.err;
     const App::Options& o = p.options;
     EXPECT_TRUE(o.headless);
@@ -88,6 +100,8 @@ TEST(CommandLine, CarriesEveryValue) {
     EXPECT_EQ(o.record, "r.txt");
     EXPECT_EQ(o.replay, "p.txt");
     EXPECT_TRUE(o.skipLoading);
+    EXPECT_EQ(o.width, 450);
+    EXPECT_EQ(o.height, 1050);
     EXPECT_TRUE(App::UnavailableOptions(o).empty());
 }
 
@@ -99,13 +113,16 @@ TEST(CommandLine, DefaultsRunAWindowUntilClosed) {
     EXPECT_TRUE(p.options.screenshot.empty());
     EXPECT_TRUE(p.options.dataDir.empty());
     EXPECT_FALSE(p.options.skipLoading);
+    EXPECT_EQ(p.options.width, 0);
+    EXPECT_EQ(p.options.height, 0);
     EXPECT_TRUE(App::UnavailableOptions(p.options).empty());
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndVersionNamesTheGame) {
     Parsed help = Parse({"--help"});
-    for (const char* name : {"--help", "--version", "--headless", "--frames", "--screenshot", "--data-dir",
-                             "--level", "--scene", "--lang", "--record", "--replay", "--skip-loading"}) {
+    for (const char* name :
+         {"--help", "--version", "--headless", "--frames", "--screenshot", "--data-dir", "--level", "--scene",
+          "--lang", "--record", "--replay", "--skip-loading", "--size"}) {
         EXPECT_NE(help.out.find(name), std::string::npos) << name;
     }
     Parsed version = Parse({"--version"});

@@ -178,6 +178,20 @@ TEST_F(Program, HelpAndVersionPrintToStdoutAndExitZero) {
     EXPECT_EQ(version.out.rfind("longarm ", 0), 0u);
 }
 
+TEST_F(Program, SizeGivesTheHeadlessCanvasItsShape) {
+    for (const auto& [w, h] : {std::pair{540u, 1260u}, std::pair{1000u, 750u}}) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        SCOPED_TRACE(size);
+        Result r = Run("--headless --frames 2 --skip-loading --size " + size +
+                       " --screenshot s.png --data-dir data");
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string png = ReadFile(dir_ / "s.png");
+        ASSERT_GT(png.size(), 24u);
+        EXPECT_EQ(Be32(png, 16), w);
+        EXPECT_EQ(Be32(png, 20), h);
+    }
+}
+
 TEST_F(Program, ScreenshotThatCannotBeWrittenFailsWithExitOne) {
     Result r = Run("--headless --frames 1 --data-dir data --screenshot no/such/dir/shot.png");
     EXPECT_EQ(r.code, 1);

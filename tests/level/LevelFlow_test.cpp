@@ -79,25 +79,29 @@ TEST_F(LevelFlow, ComingSoonInTheChallengeSeriesLeavesCurrentMapAlone) {
     EXPECT_EQ(gc().currentMap, 8);
 }
 
-TEST_F(LevelFlow, CameraSizeFollowsTheScreenTemplate) {
+TEST_F(LevelFlow, TheCameraFitsTheWidthOnTallScreensAndTheHeightOnWideOnes) {
     struct Case {
-        const char* name;
-        float size;  // 0: unchanged
-    } cases[] = {
-        {"Screen 9/21", 6.5f}, {"Screen 9/19,5", 6.0f}, {"Screen 9/19.5", 6.0f},    {"Screen 9/18", 5.6f},
-        {"Screen 9/16", 5.0f}, {"Screen 3/4", 5.0f},    {"Screen 1600/2000", 0.0f}, {"", 0.0f}};
-    auto* fit = Platform::GameObject::Create("Canvas")->AddComponent<FixResolutionCanvas>();
-    fit->screenTemplates.clear();
+        int width, height;
+        float halfWidth, halfHeight;  // what the camera shows round its centre, world units
+    } cases[] = {{1080, 1920, 2.8125f, 5.0f},     {1080, 2520, 2.8125f, 6.5625f},
+                 {1080, 2340, 2.8125f, 6.09375f}, {1080, 2160, 2.8125f, 5.625f},
+                 {1080, 1440, 3.75f, 5.0f},       {1080, 1620, 3.333333f, 5.0f}};
     Platform::Camera* cam = Platform::Camera::main();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        cam->orthographicSize = 4.25f;
-        fit->resoSelected = c.name;
-        gc().ChangeCamSize();
-        float expected = c.size == 0.0f ? 4.25f : c.size;
-        EXPECT_EQ(cam->orthographicSize, expected);
-        EXPECT_EQ(gc().camSize, expected);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        cam->pixelWidth = c.width;
+        cam->pixelHeight = c.height;
+        Frames(1);  // the flow sees the new shape
+        EXPECT_NEAR(cam->orthographicSize, c.halfHeight, 1e-4f);
+        EXPECT_NEAR(cam->orthographicSize * cam->aspect(), c.halfWidth, 1e-4f);
+        EXPECT_FLOAT_EQ(gc().camSize, cam->orthographicSize);
     }
+    // A change of shape during a result's zoom-out keeps the zoom.
+    cam->orthographicSize = gc().camSize + 3.0f;
+    cam->pixelHeight = 1920;
+    Frames(1);
+    EXPECT_FLOAT_EQ(gc().camSize, 5.0f);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 8.0f);
 }
 
 TEST_F(LevelFlow, AutoSetIdMapRebuildsTheNormalList) {
