@@ -141,6 +141,7 @@ TEST_F(TextTest, ATextDrawnBeforeComesFromTheRasterCacheWithoutRendering) {
 
 TEST_F(TextTest, WrapsAtTheRectangleWidth) {
     text->text = "Good job, troublemaker! Try harder next time";
+    text->bestFit = false;  // overflowing on purpose
     text->wrap = false;
     ASSERT_TRUE(text->Refresh());
     float oneLine = text->renderedSize().y;
@@ -149,6 +150,42 @@ TEST_F(TextTest, WrapsAtTheRectangleWidth) {
     ASSERT_TRUE(text->Refresh());
     EXPECT_LE(text->renderedSize().x, 600.0f);
     EXPECT_GT(text->renderedSize().y, 1.5f * oneLine);
+}
+
+TEST_F(TextTest, BestFitShrinksATextToItsBoxAndNeverBelowTheMinimum) {
+    // The box is 600 x 200 canvas units, the text 40 units tall at first.
+    struct Case {
+        const char* text;
+        bool wrap;
+        int fontSize, minSize;
+        bool shrinks, fits;
+    } cases[] = {
+        {"SPIELEN", false, 40, 0, false, true},                                     // fits as it is
+        {"LEVEL NICHT GESCHAFFT LEVEL NICHT GESCHAFFT", false, 40, 0, true, true},  // one line, narrower
+        {"ÜBERSPRINGEN ÜBERSPRINGEN", false, 60, 0, true, true},
+        {"Good job, troublemaker! Try harder next time, and again, and again, and again", true, 70, 0, true,
+         true},
+        {"LEVEL NICHT GESCHAFFT LEVEL NICHT GESCHAFFT LEVEL NICHT GESCHAFFT", false, 40, 36, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        text->text = c.text;
+        text->wrap = c.wrap;
+        text->fontSize = c.fontSize;
+        text->minSize = c.minSize;
+        ASSERT_TRUE(text->Refresh());
+        const float full = static_cast<float>(c.fontSize);  // canvas and output pixels agree here
+        const float drawn = static_cast<float>(text->drawnPixelSize());
+        if (c.shrinks) {
+            EXPECT_LT(drawn, full);
+        } else {
+            EXPECT_FLOAT_EQ(drawn, full);
+        }
+        const float floor = c.minSize > 0 ? static_cast<float>(c.minSize) : 0.6f * full;
+        EXPECT_GE(drawn, floor - 0.5f);  // a readable minimum
+        const Vector2 size = text->renderedSize();
+        EXPECT_EQ(size.x <= 600.5f && size.y <= 200.5f, c.fits) << size.x << " x " << size.y;
+    }
 }
 
 TEST_F(TextTest, AlignmentPlacesTheTextInsideItsRectangle) {

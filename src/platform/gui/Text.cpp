@@ -120,37 +120,87 @@ float Text::MeasureWidth(std::string_view utf8) const {
     return static_cast<float>(face->Measure(utf8.substr(0, kMaxTextBytes)).width) / scale;
 }
 
+int Text::FittedPixelSize(const std::string& shown, int largest, float scale, int wrapWidth) const {
+    const UIRect box = rectTransform().rect();
+    const float boxWidth = box.width * scale, boxHeight = box.height * scale;
+    const int floor =
+        std::max(1, static_cast<int>(std::lround((minSize > 0 ? minSize : fontSize * 0.6f) * scale)));
+    Font* face = FontFor(font.empty() ? defaultFont : font);
+    if (!face || boxWidth < 1.0f || largest <= floor) return largest;
+    TTF_Font* ttf = Backend::FontAccess::Handle(*face);
+    auto fits = [&](int size) {
+        if (!face->SetSize(size)) return true;
+        const bool oneLine = shown.find('\n') == std::string::npos;
+        const int width = face->Measure(shown).width;
+        if (oneLine && width <= boxWidth) return TTF_FontHeight(ttf) <= boxHeight + 0.5f;  // one line
+        if (!wrap) return false;
+        int w = 0, h = 0;
+        TTF_SetFontWrappedAlign(ttf, TTF_WRAPPED_ALIGN_LEFT);
+        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(ttf, shown.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(std::max(wrapWidth, 1)));
+        if (s) {
+            w = s->w;
+            h = s->h;
+            SDL_FreeSurface(s);
+        }
+        return w <= boxWidth + 0.5f && h <= boxHeight + 0.5f;
+    };
+    int size = largest;
+    while (size > floor && !fits(size)) {
+        // A line's width grows with the size: jump near the size that fits, then step down.
+        const int width = face->Measure(shown).width;
+        int next = size - std::max(1, size / 25);
+        if (shown.find('\n') == std::string::npos && width > boxWidth && !wrap)
+            next = std::min(next, static_cast<int>(size * boxWidth / width));
+        size = std::max(next, floor);
+    }
+    return size;
+}
+
 bool Text::Refresh() {
     float scale = RasterScale();
     int pixelSize = PixelSize(scale);
-    float width = rectTransform().rect().width * scale;
+    const UIRect box = rectTransform().rect();
+    float width = box.width * scale;
     int wrapWidth = wrap ? std::clamp(static_cast<int>(std::lround(width)), 1, 1 << 15) : 0;
+    // A best-fit text depends on its box as well (without wrapping, on its width too).
+    const Fit fit =
+        bestFit ? Fit{true, std::clamp(static_cast<int>(std::lround(width)), 0, 1 << 15),
+                      std::clamp(static_cast<int>(std::lround(box.height * scale)), 0, 1 << 15), minSize}
+                : Fit{};
     const std::string& fontPath = font.empty() ? defaultFont : font;
     if (rendered_ && text == renderedText_ && fontPath == renderedFont_ && pixelSize == renderedPixelSize_ &&
-        wrapWidth == renderedWrapWidth_ && alignment == renderedAlignment_)
+        wrapWidth == renderedWrapWidth_ && alignment == renderedAlignment_ && fit == renderedFit_)
         return pixels_->surface != nullptr;
 
     rendered_ = true;
     renderedText_ = text;
     renderedFont_ = fontPath;
     renderedPixelSize_ = pixelSize;
+    drawnPixelSize_ = pixelSize;
     renderedWrapWidth_ = wrapWidth;
     renderedAlignment_ = alignment;
+    renderedFit_ = fit;
     renderedScale_ = scale > 0.0f ? scale : 1.0f;
     pixels_->SetSurface(nullptr);
     if (text.empty() || pixelSize < 1) return false;
     std::string shown = text.size() > kMaxTextBytes ? text.substr(0, kMaxTextBytes) : text;
-    // A text drawn before (this run or an earlier one) comes from the raster cache: no font is opened.
-    const std::string document =
-        TextDocument(fontPath, pixelSize, wrapWidth, static_cast<int>(alignment), shown);
+    // A text drawn before (this run or an earlier one) comes from the raster cache: no font is opened. A
+    // best-fit text is kept under what was asked (size range and box), so a hit needs no measuring either.
+    std::string document = TextDocument(fontPath, pixelSize, wrapWidth, static_cast<int>(alignment), shown);
+    if (fit.on && !document.empty())
+        document += "\nfit " + std::to_string(fit.boxWidth) + " " + std::to_string(fit.boxHeight) + " " +
+                    std::to_string(fit.minSize);
     std::shared_ptr<const void> mapping;
     if (!document.empty())
         if (SDL_Surface* kept = Backend::Textures().CachedRaster(document, mapping)) {
             pixels_->SetSurface(kept, std::move(mapping));
+            drawnPixelSize_ = 0;  // not known from the cache; renderedFontSize() measures the raster
             return true;
         }
+    if (fit.on) drawnPixelSize_ = FittedPixelSize(shown, pixelSize, scale, wrapWidth);
     Font* face = FontFor(fontPath);
-    if (!face || !face->SetSize(pixelSize)) return false;
+    if (!face || !face->SetSize(drawnPixelSize_)) return false;
     TTF_Font* ttf = Backend::FontAccess::Handle(*face);
     TTF_SetFontWrappedAlign(ttf, WrappedAlign(alignment));
     const SDL_Color white{255, 255, 255, 255};

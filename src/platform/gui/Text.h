@@ -31,6 +31,10 @@ class Text : public Graphic {
     int fontSize = 40;  // canvas units; rendered at this times the canvas scale, in pixels
     Alignment alignment = Alignment::MiddleCenter;
     bool wrap = true;  // break lines at the rectangle's width (else one line per '\n' part)
+    // Best fit: a text too big for its rectangle is drawn at the largest size from fontSize down to minSize
+    // that fits (its width and height, wrapped into lines when `wrap` is set), never below minSize.
+    bool bestFit = true;
+    int minSize = 0;  // canvas units; 0: 60% of fontSize
 
     Text();
     ~Text() override;
@@ -40,6 +44,9 @@ class Text : public Graphic {
     bool Refresh();
     // Size of the rendered text in canvas units (0 x 0 before a render or for empty text).
     Vector2 renderedSize() const;
+    // The pixel size the text was last drawn at (below fontSize's when best fit shrank it); 0 when its
+    // pixels came from the raster cache.
+    int drawnPixelSize() const { return drawnPixelSize_; }
     // Canvas units one line of `utf8` takes in this text's font and size (0 when the font is missing);
     // an input field places its caret with it.
     float MeasureWidth(std::string_view utf8) const;
@@ -58,10 +65,14 @@ class Text : public Graphic {
         f("fontSize", fontSize);
         f("alignment", alignment);
         f("wrap", wrap);
+        f("bestFit", bestFit);
+        f("minSize", minSize);
     }
 
   private:
     int PixelSize(float scale) const;
+    // The largest pixel size from `largest` down to the best-fit minimum at which `shown` fits the box.
+    int FittedPixelSize(const std::string& shown, int largest, float scale, int wrapWidth) const;
     // Output pixels per canvas unit: the root canvas's scale times the display's pixels per screen unit (a
     // text's own scale tweens do not re-render it).
     float RasterScale() const;
@@ -70,6 +81,13 @@ class Text : public Graphic {
     // What the current pixels were made from.
     std::string renderedText_, renderedFont_;
     int renderedPixelSize_ = 0;
+    int drawnPixelSize_ = 0;  // after best fit; 0 when the pixels came from the raster cache
+    struct Fit {
+        bool on = false;
+        int boxWidth = 0, boxHeight = 0, minSize = 0;  // output pixels, canvas units
+        bool operator==(const Fit&) const = default;
+    };
+    Fit renderedFit_;
     int renderedWrapWidth_ = 0;
     Alignment renderedAlignment_ = Alignment::MiddleCenter;
     bool rendered_ = false;
