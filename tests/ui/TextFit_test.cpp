@@ -101,12 +101,14 @@ TEST_F(TextFit, EveryLocalizedTextFitsItsBoxInEveryLanguage) {
             EXPECT_GE(drawn.y0, box.y0 - kSlack);
             EXPECT_LE(drawn.y1, box.y1 + kSlack);
             // Clear of an icon beside it on the same button.
-            if (Platform::Transform* parent = text->transform().parent())
-                for (Platform::Transform* sibling : parent->children())
-                    if (sibling != &text->transform() && sibling->gameObject().name() == "Icon") {
-                        if (auto* icon = sibling->gameObject().GetComponent<Platform::RectTransform>())
-                            EXPECT_FALSE(Overlap(drawn, Box(*icon))) << "touches its icon";
+            if (Platform::Transform* parent = text->transform().parent()) {
+                for (Platform::Transform* sibling : parent->children()) {
+                    if (sibling == &text->transform() || sibling->gameObject().name() != "Icon") continue;
+                    if (auto* icon = sibling->gameObject().GetComponent<Platform::RectTransform>()) {
+                        EXPECT_FALSE(Overlap(drawn, Box(*icon))) << "touches its icon";
                     }
+                }
+            }
             ++checked;
         }
     }
