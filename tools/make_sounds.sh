@@ -145,6 +145,13 @@ w="$(tmp)"
 sx -n -r $SR -b 16 -c 1 "$w" synth 0.09 sine 900-200 fade q 0.002 0.09 0.07 pad 0 0.05 reverb 20 norm -4
 effect pop "$w"
 
+# locked: a soft, low double knock for a press on something not open yet.
+a="$(tmp)"; b="$(tmp)"; w="$(tmp)"
+sx -n -r $SR -b 16 -c 1 "$a" synth 0.06 pluck 392 lowpass 1200 fade q 0.001 0.06 0.05 pad 0 0.035
+sx -n -r $SR -b 16 -c 1 "$b" synth 0.08 pluck 330 lowpass 1000 fade q 0.001 0.08 0.07
+sx "$a" "$b" -b 16 "$w" pad 0 0.03 norm -9
+effect locked "$w"
+
 # whoosh: a breath of filtered noise.
 w="$(tmp)"
 sx -n -r $SR -b 16 -c 1 "$w" synth 0.5 pinknoise band -n 1800 1400 fade h 0.15 0.5 0.3 norm -5

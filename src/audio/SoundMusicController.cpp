@@ -48,6 +48,7 @@ void SoundMusicController::Fields(Platform::FieldVisitor& f) {
     f("clipLaughNormal", clipLaughNormal);
     f("clipStretch", clipStretch);
     f("clipConfetti", clipConfetti);
+    f("clipLocked", clipLocked);
     f("clipAlarm", clipAlarm);
     f("clipClockFast", clipClockFast);
     f("clipClockSlow", clipClockSlow);
@@ -104,6 +105,11 @@ void SoundMusicController::PlaySoundLaughWin() {
 void SoundMusicController::PlaySoundWin() {
     Note("PlaySoundWin");
     PlaySound(Seasonal(clipWin, clipWinHal), false, 1.0f);
+}
+
+void SoundMusicController::PlaySoundLocked() {
+    Note("PlaySoundLocked");
+    PlaySound(clipLocked, false, 1.0f);
 }
 
 void SoundMusicController::PlaySoundConfetti() {

@@ -22,6 +22,7 @@ class SoundMusicController : public Platform::Component {
     std::string clipClick, clipWin, clipWinHal, clipLose, clipLoseHal, clipTouchEnemy, clipTouchEnemyHal;
     std::vector<std::string> clipLaughNormal;  // one chosen at random at a win
     std::string clipStretch, clipConfetti, clipAlarm, clipClockFast, clipClockSlow, clipTimeOffer;
+    std::string clipLocked;  // a press on something not open yet
     std::string clipBgMusicBegin;                  // home music
     std::vector<std::string> clipBgMusicGameplay;  // the gameplay playlist, in order
 
@@ -39,6 +40,7 @@ class SoundMusicController : public Platform::Component {
     static float ClipLength(const std::string& clip);
 
     void PlaySoundClickButton();
+    void PlaySoundLocked();
     void PlaySoundStretch();
     void PlaySoundLaughWin();
     void PlaySoundWin();

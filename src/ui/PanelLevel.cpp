@@ -10,6 +10,7 @@
 #include "platform/gui/Text.h"
 #include "progress/VariableController.h"
 #include "ui/FixResolutionCanvas.h"
+#include "ui/LockedPress.h"
 #include "ui/PanelHome.h"
 
 namespace Assets::Larkspan::Script {
@@ -214,10 +215,14 @@ void PanelLevel::ButtonHideNoticeChallenge() {
     SetActive(popupNoticeChallenge, false);
 }
 
-void PanelLevel::ButtonSelectMap(const Platform::Transform& pressed) {
+void PanelLevel::ButtonSelectMap(Platform::Transform& pressed) {
     const int index = pressed.GetSiblingIndex() - 1;
     GameplayController* gc = GameplayController::instance;
-    if (!gc || index < 0 || VC::HighestMapIdAvailable() < index) return;  // a locked level
+    if (!gc || index < 0) return;
+    if (VC::HighestMapIdAvailable() < index) {  // a locked level
+        LockedPress::Play(pressed);
+        return;
+    }
     VC::SetCurrentMapType(EventType::normal);
     gc->SetupMap(false, index, false);
     if (PanelHome::instance) PanelHome::instance->Hide(false);

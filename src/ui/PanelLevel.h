@@ -51,8 +51,9 @@ class PanelLevel : public PanelBase {
     // Locked: shows the notice and leaves the tabs; unlocked: the challenge view replaces the classic one.
     void ButtonChallengeOn();
     void ButtonHideNoticeChallenge();
-    // Starts the level of a pressed grid button (its position among its siblings minus 1) if reached.
-    void ButtonSelectMap(const Platform::Transform& pressed);
+    // Starts the level of a pressed grid button (its position among its siblings minus 1) if reached; a
+    // locked one wobbles with the locked sound.
+    void ButtonSelectMap(Platform::Transform& pressed);
     // Starts the challenge map of a pressed challenge button (its position among its siblings) unless locked.
     void ButtonSelectMapChallenge(const Platform::Transform& pressed);
     // Closes; reopens the home screen with a click if it was hidden, quietly if it is open beneath.

@@ -42,10 +42,12 @@ class ButtonTest : public UiFixture {
         image = AddWith<Image>("button", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}});
         button = image->gameObject().AddComponent<Button>();
         button->onClick.AddListener([this] { ++clicks; });
+        button->onClickLocked.AddListener([this] { ++lockedClicks; });
     }
     Image* image = nullptr;
     Button* button = nullptr;
     int clicks = 0;
+    int lockedClicks = 0;
 };
 
 }  // namespace
@@ -81,25 +83,33 @@ TEST_F(ButtonTest, ReleasedOutsideDoesNotClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ButtonTest, DisabledButtonIgnoresPresses) {
+TEST_F(ButtonTest, DisabledButtonIgnoresPressesAndALockedOneAnswersThem) {
     struct Case {
         const char* name;
         void (*disable)(Button&, GameObject& canvas);
+        int locked;  // onClickLocked runs: the button is there but not interactable
     };
     const Case cases[] = {
-        {"interactable off", [](Button& b, GameObject&) { b.interactable = false; }},
-        {"component disabled", [](Button& b, GameObject&) { b.SetEnabled(false); }},
+        {"interactable off", [](Button& b, GameObject&) { b.interactable = false; }, 1},
+        {"component disabled", [](Button& b, GameObject&) { b.SetEnabled(false); }, 0},
         {"group not interactable",
-         [](Button&, GameObject& c) { c.AddComponent<CanvasGroup>()->interactable = false; }},
+         [](Button&, GameObject& c) { c.AddComponent<CanvasGroup>()->interactable = false; }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        GameObject::DestroyImmediate(&image->gameObject());  // the case before left its button there
         SetUp();
+        lockedClicks = 0;
         c.disable(*button, *canvasObject);
         Engine::Instance().Frame(1.0 / 60);
         EXPECT_EQ(image->tint, button->disabledColor);
         Tap(540, 960);
         EXPECT_EQ(clicks, 0);
+        EXPECT_EQ(lockedClicks, c.locked);
+        // Released away from it is no click of either kind.
+        Down(540, 960);
+        Up(540, 1300);
+        EXPECT_EQ(lockedClicks, c.locked);
     }
 }
 
@@ -108,6 +118,7 @@ TEST_F(ButtonTest, DisabledWhileHeldDoesNotClick) {
     button->interactable = false;
     Up(540, 960);
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(lockedClicks, 0);  // the press began on an open button
 }
 
 TEST_F(ButtonTest, ModalBlockerSwallowsPressesToWhatIsUnderIt) {

@@ -55,8 +55,9 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::OnPress(const PointerEvent&) {
-    armed_ = false;
-    if (!IsInteractable()) return;
+    armed_ = lockedArmed_ = false;
+    lockedHeld_ = !IsInteractable() && isActiveAndEnabled();  // a disabled control answers nothing
+    if (lockedHeld_) return;
     held_ = true;
     pressed_ = true;
     ApplyTint();
@@ -74,14 +75,18 @@ void Selectable::OnPressEnter(const PointerEvent&) {
 
 void Selectable::OnRelease(const PointerEvent&) {
     armed_ = held_;
-    held_ = pressed_ = false;
+    lockedArmed_ = lockedHeld_;
+    held_ = pressed_ = lockedHeld_ = false;
     ApplyTint();
 }
 
 void Selectable::OnClick(const PointerEvent&) {
-    bool armed = armed_;
-    armed_ = false;
-    if (armed && IsInteractable()) Activate();
+    bool armed = armed_, locked = lockedArmed_;
+    armed_ = lockedArmed_ = false;
+    if (armed && IsInteractable())
+        Activate();
+    else if (locked && !IsInteractable())
+        ActivateLocked();
 }
 
 void Selectable::Update() {

@@ -57,6 +57,9 @@ class Selectable : public Component, public PointerHandler {
   protected:
     // A click on the interactable control: what it does (a button's onClick, a toggle's switch).
     virtual void Activate() {}
+    // A click on the control while it is not interactable (pressed and released so): a locked control may
+    // answer it (a button's onClickLocked).
+    virtual void ActivateLocked() {}
     // True while the control holds the focus (drawn with selectedColor).
     virtual bool HasFocus() const { return false; }
     // Sets the target graphic's tint for the current state.
@@ -66,7 +69,8 @@ class Selectable : public Component, public PointerHandler {
     bool held_ = false;     // the press began on this control and has not ended
     bool pressed_ = false;  // held and over it
     bool armed_ = false;    // released after a press that began here; a click may follow
-    float dip_ = 0.0f;      // 0..1 of the press dip
+    bool lockedHeld_ = false, lockedArmed_ = false;  // the same for a press while not interactable
+    float dip_ = 0.0f;                               // 0..1 of the press dip
 };
 
 }  // namespace Platform
