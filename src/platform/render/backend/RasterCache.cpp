@@ -188,21 +188,9 @@ SDL_Surface* RasterCache::Copy(const RasterView& view) {
 }
 
 void RasterCache::Store(const std::string& document, const SDL_Surface& raster) {
-    Store(document, {&raster});
-}
-
-void RasterCache::Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands) {
-    std::vector<const SDL_Surface*> list(bands);
-    Store(document, list);
-}
-
-void RasterCache::Store(const std::string& document, const std::vector<const SDL_Surface*>& bands) {
-    if (dir_.empty() || bands.empty() || !bands.front()) return;
-    if (bands.front()->format->format != SDL_PIXELFORMAT_RGBA32) return;
-    int h = 0;
-    for (const SDL_Surface* b : bands) h += b ? b->h : 0;
+    if (dir_.empty() || raster.format->format != SDL_PIXELFORMAT_RGBA32) return;
     const std::uint64_t key = DocumentKey(document);
-    StoreEntry(PathFor(key, bands.front()->w, h), key, bands);
+    StoreEntry(PathFor(key, raster.w, raster.h), key, {&raster});
 }
 
 void RasterCache::StoreAnySize(const std::string& document, const SDL_Surface& raster) {

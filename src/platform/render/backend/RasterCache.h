@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +49,6 @@ class RasterCache {
     SDL_Surface* Load(const std::string& document, int w, int h) const;
     // Keeps an RGBA32 raster of `document`; failures (disk full, read-only folder) are silent misses later.
     void Store(const std::string& document, const SDL_Surface& raster);
-    // The same for a raster made in bands of rows: the surfaces stacked top to bottom.
-    void Store(const std::string& document, const std::vector<const SDL_Surface*>& bands);
-    void Store(const std::string& document, std::initializer_list<const SDL_Surface*> bands);
 
     // Rasters whose size is known only once they are made (texts), of any 32-bit format: found by
     // `document` alone, in the format they were stored in; empty on a miss.

@@ -23,7 +23,6 @@ constexpr int kMaxSide = 4096;                      // largest texture side we m
 constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
 constexpr std::size_t kDefaultBudget = 96u << 20;   // texture bytes kept before old ones are dropped
 constexpr int kStepsPerOctave = 4;                  // SVG scale ladder: 2^(1/4) apart
-constexpr int kBandPixels = 160 * 160;              // SVG rasters from this size on are cut into bands
 
 enum class VariantKind { Sized, Tiled, Outline };
 
@@ -148,14 +147,6 @@ struct TextureCache::Impl {
                           view.opaque());
     }
 
-    // A texture straight from a raster's bands, each copied to its rows.
-    CachedTexture UploadBands(const SvgBands& bands) {
-        if (!bands.Complete()) return CachedTexture{};
-        std::vector<Rows> blocks;
-        for (const SDL_Surface* part : bands.Parts()) blocks.push_back({part->pixels, part->pitch, part->h});
-        return UploadRows(bands.width(), bands.height(), blocks, bands.Opaque());
-    }
-
     CachedTexture Upload(SDL_Surface* s, bool nearest = false) {
         CachedTexture t;
         if (!s || !renderer) return t;
@@ -218,8 +209,7 @@ struct TextureCache::Impl {
         return true;
     }
 
-    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept, large ones in bands on the
-    // work pool), images as decoded.
+    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept), images as decoded.
     SDL_Surface* Decode(const Source& src, int w, int h) {
         if (src.bytes.empty()) return nullptr;
         const Uint64 start = SDL_GetPerformanceCounter();
@@ -230,7 +220,7 @@ struct TextureCache::Impl {
         }
         ++rasterisations;
         if (src.kind == Source::Kind::Svg) {
-            s = RasteriseBands(src, w, h);
+            s = RasteriseSvg(src.bytes, w, h);
             if (s) disk.Store(src.bytes, *s);
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
@@ -238,19 +228,6 @@ struct TextureCache::Impl {
         }
         if (s) LogRaster(src, s->w, s->h, start);
         return s;
-    }
-
-    static SDL_Surface* RasteriseBands(const Source& src, int w, int h) {
-        if (static_cast<long long>(w) * h >= kBandPixels && JobThreads() > 1) {
-            SvgBands bands(src.bytes, w, h, JobThreads());
-            if (bands.count() > 0) {
-                std::vector<std::function<void()>> jobs;
-                for (int i = 0; i < bands.count(); ++i) jobs.emplace_back([&bands, i] { bands.Render(i); });
-                RunJobs(jobs);
-                return bands.Finish();
-            }
-        }
-        return RasteriseSvg(src.bytes, w, h);
     }
 
     static void LogRaster(const Source& src, int w, int h, Uint64 start, const std::string& how = "in") {
@@ -326,12 +303,11 @@ struct TextureCache::Impl {
         Source* src;
         Plan plan;
         SDL_Surface* surface = nullptr;
-        std::unique_ptr<SvgBands> bands;
         bool fromDisk = false;
     };
 
     // Makes the textures of these plans: from the disk cache where it has them, else rasterised all at once
-    // on the work pool, large ones in bands that go straight to the texture and the disk.
+    // on the work pool, one job a raster (cutting a raster into bands paid nothing on two cores).
     void MakeSized(std::vector<Job>& wanted) {
         std::vector<std::function<void()>> jobs;
         for (Job& j : wanted) {
@@ -339,14 +315,7 @@ struct TextureCache::Impl {
                 j.fromDisk = true;
                 continue;
             }
-            if (static_cast<long long>(j.plan.w) * j.plan.h >= kBandPixels && JobThreads() > 1)
-                j.bands = std::make_unique<SvgBands>(j.src->bytes, j.plan.w, j.plan.h, JobThreads());
-            if (j.bands && j.bands->count() > 0) {
-                for (int i = 0; i < j.bands->count(); ++i) jobs.emplace_back([&j, i] { j.bands->Render(i); });
-            } else {
-                j.bands.reset();
-                jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
-            }
+            jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
         }
         const Uint64 start = SDL_GetPerformanceCounter();
         RunJobs(jobs);
@@ -354,16 +323,6 @@ struct TextureCache::Impl {
         for (Job& j : wanted) {
             if (j.fromDisk) continue;
             ++rasterisations;
-            if (j.bands) {
-                const bool made = j.bands->Complete();
-                Settle(*j.src, made);
-                if (!made) continue;
-                disk.Store(j.src->bytes, j.bands->Parts());
-                Variant v{VariantKind::Sized, j.plan.step, 0, 0, 0, UploadBands(*j.bands), frame};
-                if (v.tex.texture) j.src->variants.push_back(v);
-                LogRaster(*j.src, j.plan.w, j.plan.h, start, how);
-                continue;
-            }
             Settle(*j.src, j.surface != nullptr);
             if (!j.surface) continue;
             disk.Store(j.src->bytes, *j.surface);
@@ -561,7 +520,7 @@ CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, f
     const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
     if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
     std::vector<Impl::Job> one;
-    one.push_back(Impl::Job{&src, plan, nullptr, nullptr, false});
+    one.push_back(Impl::Job{&src, plan, nullptr, false});
     m.MakeSized(one);
     if (Variant* v = m.Find(src, VariantKind::Sized, plan.step)) return v->tex;
     return m.Fallback();
@@ -578,7 +537,7 @@ void TextureCache::Prepare(const std::vector<TextureRequest>& requests) {
         if (m.Find(src, VariantKind::Sized, plan.step)) continue;
         bool planned = false;
         for (const Impl::Job& j : wanted) planned = planned || (j.src == &src && j.plan.step == plan.step);
-        if (!planned) wanted.push_back(Impl::Job{&src, plan, nullptr, nullptr, false});
+        if (!planned) wanted.push_back(Impl::Job{&src, plan, nullptr, false});
     }
     m.MakeSized(wanted);
 }

@@ -1,5 +1,5 @@
-// Large SVG rasters are made in bands of rows on the work pool, kept on disk between runs, and a frame's
-// new art is rasterised in one batch: all of it must give the picture a plain raster gives.
+// SVG rasters are kept on disk between runs (a damaged or cut entry is a miss, never a picture), and a
+// frame's new art is rasterised in one batch on the work pool.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -47,68 +47,6 @@ struct Surface {
         if (s) SDL_FreeSurface(s);
     }
 };
-
-TEST(SvgBands, GiveTheWholeRasterAtAnySize) {
-    // Shipped art at drawn sizes that are and are not whole multiples of its own, and a document whose view
-    // box is offset and narrower than its size (centred by the default aspect rule).
-    const std::string offset =
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"10 20 100 100\">"
-        "<rect x=\"10\" y=\"20\" width=\"100\" height=\"100\" fill=\"#204080\"/>"
-        "<circle cx=\"60\" cy=\"70\" r=\"33.3\" fill=\"#ffd166\" stroke=\"#ff4d6d\" "
-        "stroke-width=\"3\"/></svg>";
-    struct Case {
-        std::string document;
-        int w, h, bands;
-    } cases[] = {
-        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_bg_home.svg"), 540, 960, 8},
-        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_bg_home.svg"), 764, 1358, 16},
-        {ReadFile(std::string(LONGARM_ASSETS_DIR) + "/sprites/ui_logo.svg"), 613, 384, 8},
-        {offset, 300, 200, 5},
-        {offset, 451, 301, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-        ASSERT_FALSE(c.document.empty());
-        Surface whole{RasteriseSvg(c.document, c.w, c.h)};
-        ASSERT_NE(whole.s, nullptr);
-        SvgBands bands(c.document, whole.s->w, whole.s->h, c.bands);
-        ASSERT_GE(bands.count(), 2);
-        for (int i = 0; i < bands.count(); ++i) bands.Render(i);
-        Surface banded{bands.Finish()};
-        ASSERT_NE(banded.s, nullptr);
-        ASSERT_EQ(banded.s->w, whole.s->w);
-        ASSERT_EQ(banded.s->h, whole.s->h);
-        // Anti-aliased edges may differ by a level or two where float rounding differs; a shifted or lost
-        // row at a seam would show as a whole row of differences.
-        EXPECT_LT(MeanDifference(whole.s, banded.s, 0, whole.s->h), 0.1);
-        for (int i = 1; i < bands.count(); ++i) {
-            const int seam = whole.s->h * i / bands.count();
-            EXPECT_LT(MeanDifference(whole.s, banded.s, seam - 1, seam + 1), 1.0) << "seam at row " << seam;
-        }
-    }
-}
-
-TEST(SvgBands, DocumentsThatCannotBeCutAreLeftWhole) {
-    const std::string body = "><rect width=\"10\" height=\"10\"/></svg>";
-    for (const std::string& doc : {
-             std::string("<svg width=\"10\" height=\"10\"") + body,                          // no view box
-             std::string("<svg width=\"100%\" height=\"10\" viewBox=\"0 0 10 10\"") + body,  // relative size
-             std::string("<svg width=\"10\" height=\"10\" viewBox=\"0 0 10\"") + body,       // three numbers
-             std::string("<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\" "
-                         "preserveAspectRatio=\"xMinYMin slice\"") +
-                 body,
-             std::string("<html><body>not a drawing</body></html>"),
-         }) {
-        SCOPED_TRACE(doc);
-        EXPECT_EQ(SvgBandDocument(doc, 200, 200, 0, 100), "");
-        EXPECT_EQ(SvgBands(doc, 200, 200, 4).count(), 0);
-    }
-    // A band outside the raster is refused too.
-    const std::string good = "<svg width=\"10\" height=\"10\" viewBox=\"0 0 10 10\"" + body;
-    EXPECT_NE(SvgBandDocument(good, 200, 200, 0, 100), "");
-    EXPECT_EQ(SvgBandDocument(good, 200, 200, 150, 250), "");
-    EXPECT_EQ(SvgBandDocument(good, 200, 200, 100, 100), "");
-}
 
 TEST(WorkPool, RunsEveryJobOnceAcrossBatchesAndCallers) {
     // Two threads hand over batches of every size in turn; each job must run exactly once and no worker may
@@ -194,17 +132,10 @@ TEST_F(RasterCacheTest, KeepsTheExactPixelsForTheSameDocumentAndSize) {
     EXPECT_EQ(off.Load(doc_, raster_->w, raster_->h), nullptr);
 }
 
-TEST_F(RasterCacheTest, ARasterStoredBandByBandReadsBackWhole) {
-    SvgBands bands(doc_, 613, 384, 5);
-    ASSERT_EQ(bands.count(), 5);
-    for (int i = 0; i < bands.count(); ++i) bands.Render(i);
-    ASSERT_TRUE(bands.Complete());
-    cache_.Store(doc_, bands.Parts());
-    Surface whole{bands.Finish()};
-    Surface back{cache_.Load(doc_, 613, 384)};
-    ASSERT_NE(back.s, nullptr);
-    EXPECT_EQ(MeanDifference(whole.s, back.s, 0, whole.s->h), 0.0);
-    // Hashing in pieces gives the hash of the whole.
+TEST_F(RasterCacheTest, HashingInPiecesGivesTheHashOfTheWhole) {
+    // An entry's rows are hashed one by one as they are written; the check reads them back in one piece.
+    Surface whole{SDL_DuplicateSurface(raster_)};
+    ASSERT_NE(whole.s, nullptr);
     PixelHasher pieces;
     const auto* bytes = static_cast<const unsigned char*>(whole.s->pixels);
     const size_t size = static_cast<size_t>(whole.s->pitch) * whole.s->h;
