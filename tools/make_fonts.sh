@@ -44,12 +44,39 @@ cjk_punct="U+3000-3003,U+3008-3011,U+301C,U+FF01-FF5E"
   --layout-features='*' --name-IDs='*' --notdef-outline \
   --output-file="$out/NotoSansCJKKR-Game.otf"
 
+# Arabic: the whole Arabic block and its presentation forms (the shaper picks joined forms from them),
+# with ASCII for digits and punctuation; the layout features carry the joining.
+arabic_file="$(fc-match -f '%{file}' 'Noto Sans Arabic:style=Regular')"
+case "$arabic_file" in *NotoSansArabic-Regular.ttf) ;; *) echo "make_fonts: Noto Sans Arabic not found (got $arabic_file)" >&2; exit 1 ;; esac
+"${subset[@]}" "$arabic_file" \
+  --unicodes="U+0020-007E,U+00A0,U+00AB,U+00BB,U+0600-06FF,U+200C-200F,U+FB50-FDFF,U+FE70-FEFF" \
+  --layout-features='*' --name-IDs='*' --notdef-outline \
+  --output-file="$out/NotoSansArabic-Game.ttf"
+
+# Chinese and Japanese: the regional faces of the same collection, each with Latin, the CJK punctuation,
+# every character its language file uses (Han) and, for Japanese, all kana.
+texts_of() { sed -e 's/<[^>]*>//g' "$root/assets/Localize/$1.xml"; }
+for region in SC JP; do
+  case $region in SC) language=Chinese; extra="" ;; JP) language=Japanese; extra=",U+3040-30FF,U+31F0-31FF" ;; esac
+  read -r face_file face_index < <(fc-match -f '%{file} %{index}\n' "Noto Sans CJK $region:style=Regular")
+  case "$face_file" in *NotoSansCJK*) ;; *) echo "make_fonts: Noto Sans CJK $region not found (got $face_file)" >&2; exit 1 ;; esac
+  chars="$(mktemp)"
+  texts_of "$language" >"$chars"
+  "${subset[@]}" "$face_file" --font-number="$face_index" \
+    --unicodes="$latin,$punctuation,$cjk_punct$extra" --text-file="$chars" \
+    --layout-features='*' --name-IDs='*' --notdef-outline \
+    --output-file="$out/NotoSansCJK$region-Game.otf"
+  rm -f "$chars"
+done
+
 # The licence travels with the fonts: the OFL text from Debian's copyright file.
 copyright=/usr/share/doc/fonts-noto-cjk/copyright
 {
   echo "Noto Sans: Copyright 2015 Google LLC. All Rights Reserved."
-  echo "Noto Sans CJK KR: (c) 2014-2021 Adobe (http://www.adobe.com/)."
-  echo "NotoSans-Game.ttf and NotoSansCJKKR-Game.otf are subsets made by tools/make_fonts.sh."
+  echo "Noto Sans Arabic: Copyright 2015-2020 Google LLC. All Rights Reserved."
+  echo "Noto Sans CJK KR, SC and JP: (c) 2014-2021 Adobe (http://www.adobe.com/)."
+  echo "NotoSans-Game.ttf, NotoSansArabic-Game.ttf and NotoSansCJK{KR,SC,JP}-Game.otf are subsets made by"
+  echo "tools/make_fonts.sh."
   echo
   echo "This Font Software is licensed under the SIL Open Font License, Version 1.1."
   echo "This license is copied below, and is also available at: http://scripts.sil.org/OFL"

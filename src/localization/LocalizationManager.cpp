@@ -69,19 +69,8 @@ void LocalizationManager::LoadLocalizedText(const std::string& systemLanguage) {
         isReady = true;
         return;
     }
-    const std::string english = NameOf(LanguageChoose::English);
-    localizedText.clear();
-    if (systemLanguage != english) {
-        std::string englishError;
-        if (ReadFile(english, englishError)) {
-            Platform::Log::Warn("language file of '" + systemLanguage + "' not loaded (" + error +
-                                "); showing English");
-            isReady = true;
-            return;
-        }
-        error += "; English: " + englishError;
-    }
-    Platform::Log::Error("no language file loaded: " + error);
+    // The entries read before the failure stay; a manager that never loaded a file stays not ready.
+    Platform::Log::Error("language file of '" + systemLanguage + "' not loaded: " + error);
 }
 
 std::string LocalizationManager::GetLocalizedValue(Key key) const {
@@ -90,9 +79,22 @@ std::string LocalizationManager::GetLocalizedValue(Key key) const {
 }
 
 void LocalizationManager::ChooseLanguage(const std::string& languageName) {
-    Notification::Data data{{"LG", languageName}};
+    // A file that does not load leaves the language in use, whole: its texts, the shown ones and the
+    // stored choice (said once per language).
+    std::map<std::string, std::string> previous = std::move(localizedText);
+    const LanguageChoose previousLanguage = loadedLanguage_;
     localizedText.clear();
-    LoadLocalizedText(languageName);
+    std::string error;
+    if (!ReadFile(languageName, error)) {
+        localizedText = std::move(previous);
+        loadedLanguage_ = previousLanguage;
+        if (failedChoices_.insert(languageName).second)
+            Platform::Log::Error("language '" + languageName + "' not loaded (" + error +
+                                 "); the texts stay in " + NameOf(loadedLanguage_));
+        return;
+    }
+    isReady = true;
+    Notification::Data data{{"LG", languageName}};
     NotificationCenter::DefaultCenter()->PostNotification(this, "ChangeLanguage", data);
     int index = 0;
     for (size_t i = 0; i < lstLanguage.size(); ++i) {

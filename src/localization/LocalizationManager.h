@@ -3,6 +3,7 @@
 // key-to-text pairs, chooses the language at start and tells LocalizedText components when it changes.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,22 +30,23 @@ class LocalizationManager : public Platform::Component {
     void Awake() override;
     void OnDestroy() override;
 
-    // Replaces localizedText with the file of the language named `systemLanguage`. A language without a
-    // file, or a malformed file, gives one log line and loads English instead. isReady: true once a file
-    // was loaded.
+    // Replaces localizedText with the file of the language named `systemLanguage`; isReady: true once a
+    // file was loaded. A language without a file, or a malformed file, gives one log line and leaves the
+    // entries read before the failure (none for a missing file); isReady stays as it was.
     void LoadLocalizedText(const std::string& systemLanguage);
     // The text of the key's name, or missingTextString.
     std::string GetLocalizedValue(Key key) const;
     bool GetIsReady() const { return isReady; }
     // Loads the language of that name, tells every LocalizedText ("ChangeLanguage" with "LG" = the name)
-    // and stores its index under keyGameLanguage (0 for a name that is not one of the 14).
+    // and stores its index under keyGameLanguage. A language whose file does not load changes nothing
+    // (one log line per language): the previous texts stay shown and stored.
     void ChooseLanguage(const std::string& languageName);
     // The language of the number stored under keyGameLanguage (0 when absent).
     virtual LanguageChoose GetCurrentLanguage();
     // The entry of lstLanguage at `_id`; English when `_id` is not an index of the list.
     virtual LanguageChoose GetLanguage(int _id);
 
-    // The language whose file is loaded (English after a fallback): its texts are cased and drawn by it.
+    // The language whose file is loaded: its texts are cased and drawn by it.
     LanguageChoose loadedLanguage() const { return loadedLanguage_; }
 
     void Fields(Platform::FieldVisitor& f) override {
@@ -57,6 +59,7 @@ class LocalizationManager : public Platform::Component {
     bool ReadFile(const std::string& languageName, std::string& error);
 
     LanguageChoose loadedLanguage_ = LanguageChoose::English;
+    std::set<std::string> failedChoices_;  // languages ChooseLanguage could not load, said once each
 };
 
 }  // namespace Assets::Larkspan::Script

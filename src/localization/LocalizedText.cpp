@@ -56,8 +56,7 @@ void LocalizedText::SetLanguage(Key shownKey) {
         if (!element) throw std::runtime_error("no text element");
         element->text = text;
         // The language's own face, unless the scene gave this text a font of another kind.
-        if (element->font.empty() || element->font == Platform::Localization::kLatinFont ||
-            element->font == Platform::Localization::kCjkFont)
+        if (element->font.empty() || Platform::Localization::IsLanguageFont(element->font))
             element->font = Platform::Localization::FontFor(NameOf(manager->loadedLanguage()));
     } catch (const std::exception&) {
         // The element keeps its previous text.

@@ -102,7 +102,7 @@ TEST_F(GlyphTest, TheFontOfEachLanguageWritesAllItsTexts) {
         ASSERT_TRUE(LanguageFile::Parse(file.data, entries, error)) << name << ": " << error;
         for (const auto& [key, text] : entries) Need(name, text);
     }
-    EXPECT_GE(files, 8);
+    EXPECT_EQ(files, kLanguageChooseCount);  // every language of the game's own texts has its file
     EXPECT_EQ(Missing(), "");
 }
 
@@ -113,4 +113,25 @@ TEST_F(GlyphTest, TheCheckSeesAMissingGlyph) {
     std::string missing = Missing();
     EXPECT_NE(missing.find("U+B808"), std::string::npos) << missing;
     EXPECT_EQ(missing.find("U+00F6"), std::string::npos) << missing;
+}
+
+TEST_F(GlyphTest, ArabicIsShapedRightToLeftAndHanAndKanaHaveTheirRegionalFaces) {
+    EXPECT_EQ(Localization::FontFor("Arabic"), Localization::kArabicFont);
+    EXPECT_EQ(Localization::FontFor("Japanese"), Localization::kJapaneseFont);
+    EXPECT_EQ(Localization::FontFor("Chinese"), Localization::kChineseFont);
+    Platform::Font& arabic = FontOf("Arabic");
+    ASSERT_TRUE(arabic.IsOpen());
+    EXPECT_TRUE(arabic.RightToLeft());
+    EXPECT_EQ(arabic.Script(), "Arab");
+    EXPECT_FALSE(FontOf("German").RightToLeft());
+    // Joined letters take their narrow connected forms: the word is narrower than its letters set apart.
+    const std::string word = "\u0627\u0644\u0645\u0633\u062A\u0648\u0649";  // the level
+    int apart = 0;
+    for (char32_t cp : Platform::Utf8::Decode(word))
+        apart += arabic.Measure(Platform::Utf8::Encode(cp)).width;
+    EXPECT_LT(arabic.Measure(word).width, apart * 9 / 10);
+    // Kana and the Han of each file are in their own faces, and the Korean face is not asked for them.
+    EXPECT_TRUE(FontOf("Japanese").HasGlyph(U'\u30BF'));  // katakana TA
+    EXPECT_TRUE(FontOf("Japanese").HasGlyph(U'\u3042'));  // hiragana A
+    EXPECT_TRUE(FontOf("Chinese").HasGlyph(U'\u5173'));   // the level's first character
 }

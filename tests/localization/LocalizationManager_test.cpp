@@ -147,39 +147,39 @@ TEST_F(ManagerTest, EveryShippedLanguageFileHoldsEveryKeyAndNoOther) {
         }
         EXPECT_EQ(entries.size(), std::size(kAllKeys));
     }
-    EXPECT_GE(files, 11);
+    EXPECT_EQ(files, kLanguageChooseCount);
     for (const char* name : {"English", "Vietnamese", "Portuguese", "Spanish", "French", "German", "Italian",
                              "Korean", "Russian", "Turkish", "Indonesian"})
         EXPECT_TRUE(Platform::Assets::Exists(LanguageFile::PathOf(name))) << name;
 }
 
-TEST_F(ManagerTest, ALanguageWithoutAFileShowsEnglish) {
+TEST_F(ManagerTest, ALanguageWithoutAFileLeavesTheManagerNotReady) {
     UseFiles({{"English", kEnglishFile}});
     Prefs::SetInt("GameLanguage", static_cast<int>(LanguageChoose::Japanese));
     lines.clear();
     LocalizationManager* m = StartManager();
     EXPECT_EQ(m->language, LanguageChoose::Japanese);
-    EXPECT_EQ(m->loadedLanguage(), LanguageChoose::English);
-    EXPECT_TRUE(m->GetIsReady());
-    EXPECT_EQ(m->GetLocalizedValue(Key::level), "Level");
-    EXPECT_EQ(m->GetLocalizedValue(Key::music), "Localized text not found");
+    EXPECT_FALSE(m->GetIsReady());
+    EXPECT_TRUE(m->localizedText.empty());
+    EXPECT_EQ(m->GetLocalizedValue(Key::level), "Localized text not found");
     EXPECT_EQ(Problems(), 1u);
 }
 
-TEST_F(ManagerTest, AMalformedFileGivesOneLogLineAndEnglish) {
+TEST_F(ManagerTest, AMalformedFileGivesOneLogLineAndLeavesTheManagerNotReady) {
     std::string deep;
     for (int i = 0; i < 70; ++i) deep += "<a>";
     for (int i = 0; i < 70; ++i) deep += "</a>";
     struct Case {
         const char* name;
         std::string xml;
+        size_t kept;  // entries read before the failure
     } cases[] = {
-        {"not XML", "level = Stufe"},
-        {"unclosed", "<texts><level>Stufe</texts>"},
-        {"two entries of one key", "<texts><level>Stufe</level><level>Ebene</level></texts>"},
-        {"empty", ""},
-        {"not UTF-8", "<texts><level>\xFF</level></texts>"},
-        {"too deep", deep},
+        {"not XML", "level = Stufe", 0},
+        {"unclosed", "<texts><level>Stufe</texts>", 0},
+        {"two entries of one key", "<texts><level>Stufe</level><level>Ebene</level></texts>", 1},
+        {"empty", "", 0},
+        {"not UTF-8", "<texts><level>\xFF</level></texts>", 0},
+        {"too deep", deep, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,10 +189,9 @@ TEST_F(ManagerTest, AMalformedFileGivesOneLogLineAndEnglish) {
         lines.clear();
         LocalizationManager* m = StartManager();
         EXPECT_EQ(Problems(), 1u);
-        EXPECT_TRUE(m->GetIsReady());
-        EXPECT_EQ(m->loadedLanguage(), LanguageChoose::English);
-        EXPECT_EQ(m->GetLocalizedValue(Key::level), "Level");
-        EXPECT_EQ(m->localizedText.size(), 2u);  // nothing of the broken file stays
+        EXPECT_FALSE(m->GetIsReady());
+        EXPECT_EQ(m->localizedText.size(), c.kept);
+        EXPECT_EQ(m->GetLocalizedValue(Key::level), c.kept ? "Stufe" : "Localized text not found");
         Platform::GameObject::DestroyImmediate(&m->gameObject());
     }
 }
@@ -223,10 +222,14 @@ TEST_F(ManagerTest, ChooseLanguageReloadsTellsTextsAndStoresTheIndex) {
     EXPECT_EQ(text->text, "Chọn màn");
     EXPECT_EQ(text->font, Platform::Localization::kLatinFont);
     EXPECT_EQ(Prefs::GetInt("GameLanguage"), 1);
-    // A name that is not one of the 14 loads English and stores 0; it never becomes a file path.
+    // A name that is not one of the 14 never becomes a file path: the language in use stays, shown and
+    // stored, and the failure is said once.
     lines.clear();
     m->ChooseLanguage("../settings");
-    EXPECT_EQ(text->text, "Select level");
-    EXPECT_EQ(Prefs::GetInt("GameLanguage", -1), 0);
+    m->ChooseLanguage("../settings");
+    EXPECT_EQ(text->text, "Chọn màn");
+    EXPECT_EQ(m->loadedLanguage(), LanguageChoose::Vietnamese);
+    EXPECT_TRUE(m->GetIsReady());
+    EXPECT_EQ(Prefs::GetInt("GameLanguage", -1), 1);
     EXPECT_EQ(Problems(), 1u);
 }

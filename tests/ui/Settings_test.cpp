@@ -8,6 +8,7 @@
 
 #include "GameWorld.h"
 #include "level/MapChallengeController.h"
+#include "localization/LanguageChoose.h"
 #include "localization/LocalizationManager.h"
 #include "platform/console/Console.h"
 #include "platform/core/Log.h"
@@ -331,8 +332,8 @@ TEST_F(Settings, TheSettingsAndTheDeveloperPanelLookRight) {
     ASSERT_NO_FATAL_FAILURE(Open(true));
     ASSERT_TRUE(Platform::Localization::LoadTables());
     ASSERT_NO_FATAL_FAILURE(OpenSettings());
-    for (const auto& [value, name] :
-         std::vector<std::pair<int, std::string>>{{0, "settings_en"}, {7, "settings_ko"}, {5, "settings_de"}}) {
+    for (const auto& [value, name] : std::vector<std::pair<int, std::string>>{
+             {0, "settings_en"}, {7, "settings_ko"}, {5, "settings_de"}}) {
         Drop().SetValue(value);
         Frames(2);
         SaveFrame(name);
@@ -342,4 +343,17 @@ TEST_F(Settings, TheSettingsAndTheDeveloperPanelLookRight) {
     ASSERT_NO_FATAL_FAILURE(OpenHack());
     Frames(2);
     SaveFrame("developer_panel");
+}
+
+TEST_F(Settings, TheGameOwnTextsOfAnArabicPlayerAreDrawnRightToLeftInTheArabicFace) {
+    Prefs::SetInt("GameLanguage", static_cast<int>(LanguageChoose::Arabic));  // chosen at a first start
+    ASSERT_NO_FATAL_FAILURE(Open(true));
+    ASSERT_TRUE(LocalizationManager::instance->GetIsReady());
+    EXPECT_EQ(LocalizationManager::instance->loadedLanguage(), LanguageChoose::Arabic);
+    ASSERT_NO_FATAL_FAILURE(OpenSettings());
+    Frames(2);
+    const auto* music = Object(std::string(kCard) + "/Music/Label").GetComponent<Platform::Text>();
+    EXPECT_EQ(music->text, "\u0627\u0644\u0645\u0648\u0633\u064A\u0642\u0649");
+    EXPECT_EQ(music->font, Platform::Localization::kArabicFont);
+    SaveFrame("settings_ar_own_texts");
 }

@@ -16,6 +16,7 @@
 #include "platform/localization/TermTable.h"
 #include "platform/localization/TextCase.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Font.h"
 
 namespace Platform {
 
@@ -268,8 +269,21 @@ std::string Localization::LocaleOf(const std::string& language) {
 }
 
 std::string Localization::FontFor(const std::string& language) {
-    std::string locale = LocaleOf(language);
-    return (locale == "ko" || locale == "ja" || locale == "zh") ? kCjkFont : kLatinFont;
+    // Arabic is shaped right to left in the Arabic script by whichever face opens the file.
+    static const bool arabicWriting = (Font::SetWritingOf(kArabicFont, "Arab", true), true);
+    (void)arabicWriting;
+    const std::string locale = LocaleOf(language);
+    if (locale == "ko") return kCjkFont;
+    if (locale == "ja") return kJapaneseFont;
+    if (locale == "zh") return kChineseFont;
+    if (locale == "ar") return kArabicFont;
+    return kLatinFont;
+}
+
+bool Localization::IsLanguageFont(const std::string& assetPath) {
+    for (const char* font : {kLatinFont, kCjkFont, kJapaneseFont, kChineseFont, kArabicFont})
+        if (assetPath == font) return true;
+    return false;
 }
 
 int Localization::AddListener(Listener listener) {

@@ -57,12 +57,17 @@ class Localization {
     static std::vector<std::string> InterfaceCodes();
     // The ICU locale id of a language name; "en" for names it does not know.
     static std::string LocaleOf(const std::string& language);
-    // The asset path of the font that writes a language: the CJK face for Korean (also for Japanese and
-    // Chinese), the Latin face for the others. Text elements without a font of their own follow the
-    // current language's.
+    // The asset path of the font that writes a language: the Korean CJK face for Korean, the Japanese and
+    // Chinese faces for those, the Arabic face (right to left) for Arabic, the Latin face for the others.
+    // Text elements without a font of their own follow the current language's.
     static std::string FontFor(const std::string& language);
+    // True for one of the faces FontFor gives.
+    static bool IsLanguageFont(const std::string& assetPath);
     static constexpr const char* kLatinFont = "fonts/NotoSans-Game.ttf";
     static constexpr const char* kCjkFont = "fonts/NotoSansCJKKR-Game.otf";
+    static constexpr const char* kJapaneseFont = "fonts/NotoSansCJKJP-Game.otf";
+    static constexpr const char* kChineseFont = "fonts/NotoSansCJKSC-Game.otf";
+    static constexpr const char* kArabicFont = "fonts/NotoSansArabic-Game.ttf";
 
     // Called after every change of the current language (texts that the package manages re-translate).
     using Listener = std::function<void()>;

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,9 +16,21 @@ struct Font::Impl {
     TTF_Font* font = nullptr;
     int size = 0;
     bool ttfStarted = false;
+    std::string script;
+    bool rightToLeft = false;
 };
 
 namespace {
+
+struct Writing {
+    std::string script;
+    bool rightToLeft = false;
+};
+
+std::map<std::string, Writing>& Writings() {
+    static std::map<std::string, Writing> writings;
+    return writings;
+}
 
 // Large text needs no hinting, and skipping the hinting program makes its first glyphs faster.
 void SetHinting(TTF_Font* font, int pixelSize) {
@@ -58,7 +71,26 @@ bool Font::Open(const std::string& assetPath, int pixelSize, std::string& error)
     }
     SetHinting(m.font, pixelSize);
     m.size = pixelSize;
+    auto writing = Writings().find(assetPath);
+    if (writing != Writings().end()) {
+        TTF_SetFontScriptName(m.font, writing->second.script.c_str());
+        TTF_SetFontDirection(m.font, writing->second.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+        m.script = writing->second.script;
+        m.rightToLeft = writing->second.rightToLeft;
+    }
     return true;
+}
+
+void Font::SetWritingOf(const std::string& assetPath, const std::string& script, bool rightToLeft) {
+    Writings()[assetPath] = Writing{script, rightToLeft};
+}
+
+std::string Font::Script() const {
+    return impl_->font ? impl_->script : std::string();
+}
+
+bool Font::RightToLeft() const {
+    return impl_->font && impl_->rightToLeft;
 }
 
 void Font::Close() {
@@ -66,6 +98,8 @@ void Font::Close() {
     if (m.font) TTF_CloseFont(m.font);
     m.font = nullptr;
     m.size = 0;
+    m.script.clear();
+    m.rightToLeft = false;
     m.bytes.clear();
     m.bytes.shrink_to_fit();
     if (m.ttfStarted) TTF_Quit();

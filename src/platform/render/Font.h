@@ -35,6 +35,14 @@ class Font {
     // True when the face has a glyph for the code point (a missing one would draw as a blank or a box).
     bool HasGlyph(char32_t codePoint) const;
 
+    // The writing of the texts a font file is for: an ISO 15924 script ("Arab") and right to left. Every
+    // face opened from that file afterwards shapes its texts so (Arabic letters join and run right to
+    // left); others keep the shaper's guess, left to right.
+    static void SetWritingOf(const std::string& assetPath, const std::string& script, bool rightToLeft);
+    // The script set for the face now open ("" when none was); true when it runs right to left.
+    std::string Script() const;
+    bool RightToLeft() const;
+
   private:
     friend struct Backend::FontAccess;
     struct Impl;
