@@ -82,9 +82,9 @@ class RasterCacheFolder {
 };
 
 // Draws the scene twice with every texture dropped before: first its art is rasterised (and kept in the
-// raster cache), then copied from the cache's mapped files. The two pictures must agree, and the second
-// frame must have made no texture. Returns the second picture.
-std::vector<Uint8> CopiedAsItsTextureDrew(Display& d, const std::string& what) {
+// raster cache), then read back from the cache. The two pictures must agree, and the second frame must have
+// rasterised nothing. Returns the second picture.
+std::vector<Uint8> CachedAsRasterisedDrew(Display& d, const std::string& what) {
     Platform::Renderer2D& frames = Platform::Renderer2D::Instance();
     auto draw = [&] {
         Platform::Engine::Instance().Frame(1.0 / 60);
@@ -93,13 +93,14 @@ std::vector<Uint8> CopiedAsItsTextureDrew(Display& d, const std::string& what) {
         return ReadBack(d);
     };
     frames.ReleaseTextures();
-    const std::vector<Uint8> fromTexture = draw();
+    const std::vector<Uint8> rasterised = draw();
     frames.ReleaseTextures();
-    const std::vector<Uint8> copied = draw();
-    EXPECT_EQ(Platform::Backend::Textures().bytes(), 0u) << "no texture was made for " << what;
-    EXPECT_GT(Platform::Backend::Textures().mappedBytes(), 0u);
-    EXPECT_TRUE(copied == fromTexture) << "the copy of " << what << " differs from its texture's picture";
-    return copied;
+    const long long before = Platform::Backend::Textures().rasterisations();
+    const std::vector<Uint8> cached = draw();
+    EXPECT_EQ(Platform::Backend::Textures().rasterisations(), before) << what << " was rasterised again";
+    EXPECT_GT(Platform::Backend::Textures().bytes(), 0u);
+    EXPECT_TRUE(cached == rasterised) << what << " from the raster cache differs from its fresh raster";
+    return cached;
 }
 
 TEST(Display, HeadlessIsASoftwareCanvasWithThePortraitLayout) {
@@ -259,10 +260,9 @@ TEST(DisplayShape, LogicalHeightFollowsTheWindowWithinTheLayoutShapes) {
     }
 }
 
-// In software, untinted art that the raster cache holds at its drawn size (a full-screen opaque backdrop, a
-// see-through badge over it) is copied from the mapped file straight into the window, without a texture; it
-// must show exactly what the textures showed, also with letterbox bars.
-TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
+// Art the raster cache holds at its drawn size (a full-screen opaque backdrop, a see-through badge over it)
+// shows exactly what its fresh raster showed, also with letterbox bars.
+TEST(Display, CachedArtShowsWhatItsFreshRasterShowed) {
     namespace P = Platform;
     const RasterCacheFolder folder("longarm_backdrop");
     const fs::path& dir = folder.dir;
@@ -299,7 +299,7 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
         place->sizeDelta = {200, 200};
         place->SetAnchoredPosition({-300, 500});
         badge->AddComponent<P::Image>()->sprite = "art/badge.svg";
-        const std::vector<Uint8> copied = CopiedAsItsTextureDrew(d, "the backdrop and the badge");
+        const std::vector<Uint8> copied = CachedAsRasterisedDrew(d, "the backdrop and the badge");
         const size_t lowerLeft = (720 * static_cast<size_t>(w) + static_cast<size_t>(w / 2 - 100)) * 4;
         EXPECT_EQ(copied[lowerLeft + 2], 255) << "blue, lower left";
         EXPECT_EQ(copied[lowerLeft], 0);
@@ -311,9 +311,9 @@ TEST(Display, CachedArtIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     }
 }
 
-// A skeleton showing one part (the logo in its setup pose) is copied from its mapped raster as an image is,
-// and shows what its texture showed.
-TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
+// A skeleton showing one part (the logo in its setup pose) drawn from the raster cache shows what its fresh
+// raster showed.
+TEST(Display, ASkeletonFromTheRasterCacheShowsWhatItsFreshRasterShowed) {
     namespace P = Platform;
     const RasterCacheFolder folder("longarm_skeleton", LONGARM_ASSETS_DIR);
     Display d;
@@ -331,15 +331,14 @@ TEST(Display, ASkeletonOfOnePartIsCopiedToTheWindowAsItsTextureWouldBeDrawn) {
     auto* logo = holder->AddComponent<P::SkeletalUiAnimation>();
     logo->dataFile = "anim/logo.json";
     ASSERT_NE(logo->skeleton(), nullptr);
-    CopiedAsItsTextureDrew(d, "the logo");
+    CachedAsRasterisedDrew(d, "the logo");
     P::Engine::Instance().Reset();
     P::Renderer2D::Instance().ReleaseTextures();
 }
 
-// In software a text of one colour is blended from its own pixels straight into the window, tinted on the
-// way, without a tinted texture; it must show what that texture shows (a frame drawn into a texture of the
-// output's size takes that path), see-through over a backdrop, and the same between letterbox bars.
-TEST(Display, ATextBlendedIntoTheWindowShowsWhatItsTintedTextureShows) {
+// A see-through text of one colour over a backdrop shows what a frame drawn into a texture of the output's
+// size shows, and the same between letterbox bars.
+TEST(Display, ATintedTextShowsTheSameInTheWindowInATargetAndBetweenBars) {
     namespace P = Platform;
     P::Assets::SetRoot(LONGARM_ASSETS_DIR);
     P::Backend::SetAssetRoot(LONGARM_ASSETS_DIR);
@@ -378,7 +377,6 @@ TEST(Display, ATextBlendedIntoTheWindowShowsWhatItsTintedTextureShows) {
         };
         const std::vector<Uint8> blended = draw(nullptr);
         ASSERT_NE(text->texture(), nullptr);
-        EXPECT_FALSE(text->texture()->hasTexture()) << "no tinted copy of the text was made";
         if (w == 540) {
             exact = blended;
             // A texture target takes the texture path (it has no letterbox of its own: only the exact size).
@@ -387,14 +385,13 @@ TEST(Display, ATextBlendedIntoTheWindowShowsWhatItsTintedTextureShows) {
             ASSERT_NE(target, nullptr);
             const std::vector<Uint8> tinted = draw(target);
             SDL_DestroyTexture(target);
-            EXPECT_TRUE(text->texture()->hasTexture());
             ASSERT_EQ(blended.size(), tinted.size());
             int worst = 0, inked = 0;
             for (size_t i = 0; i < blended.size(); ++i) {
                 worst = std::max(worst, std::abs(int(blended[i]) - int(tinted[i])));
                 if (i % 4 == 0 && blended[i] > 120) ++inked;  // red: the text's, not the backdrop's
             }
-            EXPECT_LE(worst, 3) << "the blend differs from the tinted texture's";
+            EXPECT_LE(worst, 3) << "the window differs from the target";
             EXPECT_GT(inked, 1000) << "the text is drawn";
         } else {
             // The 540 x 960 picture between bars of 30 pixels.

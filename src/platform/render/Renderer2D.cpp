@@ -131,7 +131,7 @@ void Renderer2D::DrawFrame() {
     drawnSignature_ = signatureFrame_ == Time::frameCount ? frameSignature_ : std::nullopt;
     signatureFrame_ = -1;
     Backend::Textures().EndFrame();
-    stats_.textureBytes = Backend::Textures().bytes() + Backend::Textures().mappedBytes();
+    stats_.textureBytes = Backend::Textures().bytes();
 }
 
 Renderer2D::View Renderer2D::CurrentView() const {

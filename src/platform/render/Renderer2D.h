@@ -29,9 +29,8 @@ class Renderer2D {
         int spritesCulled = 0;  // off screen, or hidden by their mask interaction
         int particlesDrawn = 0;
         int outlinesDrawn = 0;
-        int maskRuns = 0;  // groups of masked sprites composed off screen
-        std::size_t textureBytes =
-            0;  // sprite pixels the cache holds after the frame (textures, mapped rasters)
+        int maskRuns = 0;              // groups of masked sprites composed off screen
+        std::size_t textureBytes = 0;  // sprite texture pixels the cache holds after the frame
     };
 
     // Pass orders: the world first, the UI canvas above it.

@@ -372,122 +372,6 @@ void DrawMesh(SDL_Renderer* renderer, const UIMesh& mesh, const Canvas::Element&
     ++stats.graphicsDrawn;
 }
 
-// Where an upright quad's art lands in the window's pixels when drawn pixel for pixel (`to`), centred on the
-// quad, and the drawing area (`area`); false unless the art is within 1.5 pixels of the quad's size (the
-// scale ladder rounds a raster's sides up: a copy that overhangs by under a pixel a side is sharper than a
-// scaled one).
-bool WindowRect(SDL_Renderer* renderer, const SDL_Surface& art, const UIMesh& mesh, const Canvas::Element& e,
-                const Mapping& map, SDL_Rect& to, SDL_Rect& area) {
-    if (mesh.vertices.size() != 4) return false;
-    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;  // renderer units, y down
-    for (const UIVertex& v : mesh.vertices) {
-        const SDL_FPoint p = ToRenderer(v, e, map).position;
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-    }
-    SDL_Rect viewport;
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetViewport(renderer, &viewport);
-    SDL_RenderGetScale(renderer, &sx, &sy);
-    const float w = (x1 - x0) * sx, h = (y1 - y0) * sy;
-    if (std::abs(w - static_cast<float>(art.w)) > 1.5f || std::abs(h - static_cast<float>(art.h)) > 1.5f)
-        return false;
-    area = SDL_Rect{
-        static_cast<int>(std::lround(viewport.x * sx)), static_cast<int>(std::lround(viewport.y * sy)),
-        static_cast<int>(std::lround(viewport.w * sx)), static_cast<int>(std::lround(viewport.h * sy))};
-    to = SDL_Rect{
-        static_cast<int>(std::lround((viewport.x + x0) * sx + (w - static_cast<float>(art.w)) * 0.5f)),
-        static_cast<int>(std::lround((viewport.y + y0) * sy + (h - static_cast<float>(art.h)) * 0.5f)), art.w,
-        art.h};
-    return true;
-}
-
-// The surface a software renderer of a window draws into; nullptr while a texture is the target.
-SDL_Surface* WindowSurface(SDL_Renderer* renderer) {
-    SDL_Window* window = SDL_RenderGetWindow(renderer);
-    return window && !SDL_GetRenderTarget(renderer) ? SDL_GetWindowSurface(window) : nullptr;
-}
-
-// Art copied straight into the window: its pixels, and where WindowRect placed them.
-struct DirectCopy {
-    const SDL_Surface* art = nullptr;
-    SDL_Rect to{}, area{};
-};
-
-// Software only: art mapped from the raster cache copied straight into the window's surface, which the
-// software renderer draws into, after what is queued before it; false (nothing drawn) without that surface.
-bool CopyToWindow(SDL_Renderer* renderer, const DirectCopy& copy) {
-    SDL_Surface* screen = WindowSurface(renderer);
-    if (!screen) return false;
-    SDL_RenderFlush(renderer);
-    SDL_Rect savedClip, to = copy.to;  // the blit clips its rectangle in place
-    SDL_GetClipRect(screen, &savedClip);
-    SDL_SetClipRect(screen, &copy.area);
-    const bool ok = SDL_BlitSurface(const_cast<SDL_Surface*>(copy.art), nullptr, screen, &to) == 0;
-    SDL_SetClipRect(screen, &savedClip);
-    return ok;
-}
-
-// `tint` times the ARGB8888 pixels of `art`, blended over the 32-bit window pixels of `screen` at `to`,
-// within `area`: what SDL draws for a tinted, blended texture, in one pass over the text's pixels.
-void BlendTinted(const SDL_Surface& art, SDL_Surface& screen, const SDL_Rect& to, const SDL_Rect& area,
-                 SDL_Color tint) {
-    const SDL_Rect bounds{0, 0, screen.w, screen.h};
-    SDL_Rect visible, drawn;
-    if (!SDL_IntersectRect(&to, &area, &visible) || !SDL_IntersectRect(&visible, &bounds, &drawn)) return;
-    // x * y / 255, rounded, for x and y of 0 to 255.
-    auto times = [](Uint32 x, Uint32 y) {
-        const Uint32 t = x * y + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    if (SDL_MUSTLOCK(&screen) && SDL_LockSurface(&screen) != 0) return;
-    for (int y = 0; y < drawn.h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(art.pixels) +
-                                                           (drawn.y - to.y + y) * art.pitch) +
-                           (drawn.x - to.x);
-        auto* into =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen.pixels) + (drawn.y + y) * screen.pitch) +
-            drawn.x;
-        for (int x = 0; x < drawn.w; ++x) {
-            const Uint32 p = from[x];
-            const Uint32 a = times(p >> 24, tint.a);
-            if (a == 0) continue;  // most of a text's box
-            const Uint32 q = into[x], keep = 255 - a;
-            const Uint32 r = times(times((p >> 16) & 255, tint.r), a) + times((q >> 16) & 255, keep);
-            const Uint32 g = times(times((p >> 8) & 255, tint.g), a) + times((q >> 8) & 255, keep);
-            const Uint32 b = times(times(p & 255, tint.b), a) + times(q & 255, keep);
-            into[x] = (q & 0xff000000u) | r << 16 | g << 8 | b;
-        }
-    }
-    if (SDL_MUSTLOCK(&screen)) SDL_UnlockSurface(&screen);
-}
-
-// Software only: a text of one colour blended from its own pixels straight into the window's surface (after
-// what is queued before it), tinted on the way, instead of through a tinted copy made for each colour. False
-// (nothing drawn) unless the text is an upright, unmirrored quad that WindowRect places, the renderer draws
-// into the window unclipped, and both are of the plain 32-bit formats.
-bool BlendTextToWindow(SDL_Renderer* renderer, const UITexture& text, const UIMesh& mesh,
-                       const Canvas::Element& e, const Mapping& map) {
-    const SDL_Surface* art = text.surface;
-    if (!art || art->format->format != SDL_PIXELFORMAT_ARGB8888 || mesh.vertices.size() != 4 ||
-        mesh.indices.size() != 6 || SDL_RenderIsClipEnabled(renderer))
-        return false;
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) v[i] = ToRenderer(mesh.vertices[static_cast<size_t>(i)], e, map);
-    // The whole of the pixels: from the upper-left corner's (0, 0) to the lower-right's (1, 1).
-    if (!UprightOneColour(v) || v[1].tex_coord.x != 0.0f || v[1].tex_coord.y != 0.0f ||
-        v[3].tex_coord.x != 1.0f || v[3].tex_coord.y != 1.0f)
-        return false;
-    SDL_Surface* screen = WindowSurface(renderer);
-    if (!screen || (screen->format->format != SDL_PIXELFORMAT_RGB888 &&
-                    screen->format->format != SDL_PIXELFORMAT_ARGB8888))
-        return false;
-    SDL_Rect to, area;
-    if (!WindowRect(renderer, *art, mesh, e, map, to, area)) return false;
-    SDL_RenderFlush(renderer);
-    BlendTinted(*art, *screen, to, area, v[0].color);
-    return true;
-}
-
 // The frame's graphics, laid out and meshed by PrepareUi, drawn by DrawUi. Kept between frames: the pass
 // allocates nothing once they have grown.
 struct Drawn {
@@ -497,9 +381,6 @@ struct Drawn {
 struct Prepared {
     bool ready = false;   // PrepareUi ran for the frame DrawUi is about to draw
     bool covers = false;  // an opaque graphic covers the whole screen
-    // In software, each drawn graphic's art copied straight to the window from its raster mapped from the
-    // disk cache (no art: drawn from a texture).
-    std::vector<DirectCopy> direct;
     Mapping map;
     std::vector<Canvas::Element> elements;
     std::vector<Drawn> drawn;
@@ -557,9 +438,7 @@ bool PrepareUi() {
         const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
         if (!CoversScreen(mesh, f.drawn[i].element)) continue;
         const TextureRequest want = OneSpriteRequest(mesh, f.drawn[i].element, f.map);
-        const bool mapped =
-            f.map.software && Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, true);
-        if (mapped || Textures().ForSize(*want.path, want.pixelWidth, want.pixelHeight).opaque) {
+        if (Textures().ForSize(*want.path, want.pixelWidth, want.pixelHeight).opaque) {
             first = i;
             f.covers = true;
             break;
@@ -567,21 +446,7 @@ bool PrepareUi() {
     }
     f.drawn.erase(f.drawn.begin(), f.drawn.begin() + static_cast<std::ptrdiff_t>(first));
     stats.graphicsHidden = static_cast<int>(first);
-    // In software, untinted upright art that the raster cache holds at the size it is drawn is copied from
-    // its file: no texture is made for it.
-    f.direct.assign(f.drawn.size(), DirectCopy{});
-    SDL_Renderer* renderer = CurrentRenderer();
-    for (size_t i = 0; f.map.software && i < f.drawn.size(); ++i) {
-        const UIMesh& mesh = f.meshes[f.drawn[i].mesh];
-        if (!PlainArt(mesh, f.drawn[i].element, true)) continue;
-        const TextureRequest want = OneSpriteRequest(mesh, f.drawn[i].element, f.map);
-        DirectCopy& copy = f.direct[i];
-        copy.art = Textures().Mapped(*want.path, want.pixelWidth, want.pixelHeight, false);
-        if (copy.art && !WindowRect(renderer, *copy.art, mesh, f.drawn[i].element, f.map, copy.to, copy.area))
-            copy.art = nullptr;
-    }
     for (size_t i = 0; i < f.drawn.size(); ++i) {  // after the meshes stopped moving
-        if (f.direct[i].art) continue;             // copied from its mapped raster
         const Drawn& d = f.drawn[i];
         const UIMesh& mesh = f.meshes[d.mesh];
         if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
@@ -609,10 +474,6 @@ void DrawUi() {
     SDL_Rect clip{};
     for (size_t i = 0; i < frame.drawn.size(); ++i) {
         const Drawn& d = frame.drawn[i];
-        if (i < frame.direct.size() && frame.direct[i].art && CopyToWindow(renderer, frame.direct[i])) {
-            ++stats.graphicsDrawn;
-            continue;
-        }
         const Canvas::Element& e = d.element;
         // Masks: the clip is set again only between graphics of different masks.
         SDL_Rect want = e.clipped ? ClipRect(e.clip, map) : SDL_Rect{};
@@ -623,11 +484,6 @@ void DrawUi() {
         }
         if (clipping && (clip.w <= 0 || clip.h <= 0)) continue;  // an empty mask shows nothing
         const UIMesh& mesh = frame.meshes[d.mesh];
-        if (map.software && mesh.texture && !clipping &&
-            BlendTextToWindow(renderer, *mesh.texture, mesh, e, map)) {
-            ++stats.graphicsDrawn;
-            continue;
-        }
         DrawMesh(renderer, mesh, e, map, verts, pieces);
     }
     SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);

@@ -34,21 +34,12 @@ struct Variant {
     long long lastUsed = 0;
 };
 
-// A raster mapped from the disk cache, with a surface over its pixels (TextureCache::Mapped).
-struct MappedRaster {
-    int step = 0;
-    RasterView view;
-    SDL_Surface* surface = nullptr;
-};
-
 struct Source {
     enum class Kind { Missing, Image, Svg } kind = Kind::Missing;
     int naturalWidth = 16, naturalHeight = 16;
     std::string bytes;  // the file, kept to rasterise or decode other sizes
     std::vector<Variant> variants;
-    std::vector<MappedRaster> mapped;
-    std::vector<int> unmapped;  // scale steps whose raster the disk cache did not have
-    bool added = false;         // given at run time (AddImage): kept across Clear
+    bool added = false;    // given at run time (AddImage): kept across Clear
     bool checked = false;  // rasterised once: an SVG whose document states its size is trusted until then
     std::string name;      // its path, for log lines
 };
@@ -105,11 +96,10 @@ struct TextureCache::Impl {
     long long rasterisations = 0;
     unsigned long long generation = 0;
     std::size_t bytes = 0;
-    std::size_t mappedBytes = 0;
     std::size_t budget = kDefaultBudget;
     RasterCache disk;
 
-    // A w x h RGBA32 texture filled by rows from `blocks` (surfaces or mapped pixels stacked top to bottom,
+    // A w x h RGBA32 texture filled by rows from `blocks` (surfaces or cached pixels stacked top to bottom,
     // each given as pixels, pitch and height): no whole surface is made in between.
     struct Rows {
         const void* pixels;
@@ -140,7 +130,7 @@ struct TextureCache::Impl {
         return t;
     }
 
-    // A texture straight from a cached raster's mapped pixels.
+    // A texture straight from a cached raster's pixels.
     CachedTexture UploadView(const RasterView& view) {
         if (!view) return CachedTexture{};
         return UploadRows(view.width(), view.height(), {{view.pixels(), view.width() * 4, view.height()}},
@@ -162,26 +152,6 @@ struct TextureCache::Impl {
         t.opaque = Opaque(*s);
         bytes += static_cast<std::size_t>(t.width) * t.height * 4;
         return t;
-    }
-
-    // The raster of this step mapped already, or nullptr.
-    static const MappedRaster* MappedAt(const Source& src, int step) {
-        for (const MappedRaster& m : src.mapped)
-            if (m.step == step) return &m;
-        return nullptr;
-    }
-    // True when the disk cache was found not to hold the raster of this step this run.
-    static bool KnownMissing(const Source& src, int step) {
-        return std::find(src.unmapped.begin(), src.unmapped.end(), step) != src.unmapped.end();
-    }
-
-    void ReleaseMapped(Source& src) {
-        for (MappedRaster& m : src.mapped) {
-            mappedBytes -=
-                std::min(mappedBytes, static_cast<std::size_t>(m.view.width()) * m.view.height() * 4);
-            SDL_FreeSurface(m.surface);
-        }
-        src.mapped.clear();
     }
 
     void Release(CachedTexture& t) {
@@ -280,17 +250,9 @@ struct TextureCache::Impl {
 
     // The raster of this plan from the disk cache, made a texture; false on a miss.
     bool AddCached(Source& src, const Plan& plan, Uint64 start) {
-        // Mapped already (looked at for a copy straight to the window): that mapping, not a second one.
-        const MappedRaster* mapped = MappedAt(src, plan.step);
-        const RasterView* found = mapped ? &mapped->view : nullptr;
-        RasterView view;
-        if (!found) {
-            if (KnownMissing(src, plan.step)) return false;
-            view = disk.Map(src.bytes, plan.w, plan.h);
-            if (!view) return false;
-            found = &view;
-        }
-        Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(*found), frame};
+        const RasterView view = disk.Map(src.bytes, plan.w, plan.h);
+        if (!view) return false;
+        Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(view), frame};
         if (!v.tex.texture) return false;
         src.checked = true;
         src.variants.push_back(v);
@@ -480,33 +442,6 @@ SpriteInfo TextureCache::Info(const std::string& path) {
     info.naturalWidth = static_cast<float>(src.naturalWidth);
     info.naturalHeight = static_cast<float>(src.naturalHeight);
     return info;
-}
-
-const SDL_Surface* TextureCache::Mapped(const std::string& path, float pixelWidth, float pixelHeight,
-                                        bool opaqueOnly) {
-    Impl& m = *impl_;
-    Source& src = m.Load(path);
-    if (src.kind != Source::Kind::Svg) return nullptr;
-    const Impl::Plan plan = m.PlanFor(src, pixelWidth, pixelHeight);
-    if (const MappedRaster* found = Impl::MappedAt(src, plan.step))
-        return !opaqueOnly || found->view.opaque() ? found->surface : nullptr;
-    // A size whose raster is not on disk is looked for once per run, not every frame.
-    if (Impl::KnownMissing(src, plan.step)) return nullptr;
-    RasterView view = m.disk.Map(src.bytes, plan.w, plan.h);
-    if (!view) {
-        src.unmapped.push_back(plan.step);
-        return nullptr;
-    }
-    // Read only: the blit reads it, nothing writes it.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view.pixels()), plan.w,
-                                                              plan.h, 32, plan.w * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) return nullptr;
-    const bool opaque = view.opaque();
-    SDL_SetSurfaceBlendMode(surface, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    m.mappedBytes += static_cast<std::size_t>(plan.w) * plan.h * 4;
-    src.checked = true;
-    src.mapped.push_back(MappedRaster{plan.step, std::move(view), surface});
-    return !opaqueOnly || opaque ? surface : nullptr;
 }
 
 CachedTexture TextureCache::ForSize(const std::string& path, float pixelWidth, float pixelHeight) {
@@ -712,8 +647,6 @@ void TextureCache::Clear() {
     for (auto it = m.sources.begin(); it != m.sources.end();) {
         for (Variant& v : it->second.variants) m.Release(v.tex);
         it->second.variants.clear();
-        m.ReleaseMapped(it->second);
-        it->second.unmapped.clear();
         if (it->second.added)
             ++it;
         else
@@ -734,7 +667,6 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
     RemoveImage(name);
     if (auto shadowed = m.sources.find(name); shadowed != m.sources.end()) {  // an asset file of that name
         for (Variant& v : shadowed->second.variants) m.Release(v.tex);
-        m.ReleaseMapped(shadowed->second);
         m.sources.erase(shadowed);
     }
     ++m.generation;
@@ -757,7 +689,6 @@ void TextureCache::RemoveImage(const std::string& name) {
     auto it = m.sources.find(name);
     if (it == m.sources.end() || !it->second.added) return;
     for (Variant& v : it->second.variants) m.Release(v.tex);
-    m.ReleaseMapped(it->second);
     m.sources.erase(it);
     ++m.generation;
 }
@@ -789,9 +720,6 @@ unsigned long long TextureCache::generation() const {
 }
 std::size_t TextureCache::bytes() const {
     return impl_->bytes;
-}
-std::size_t TextureCache::mappedBytes() const {
-    return impl_->mappedBytes;
 }
 void TextureCache::SetBudget(std::size_t bytes) {
     impl_->budget = bytes;

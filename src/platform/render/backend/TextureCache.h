@@ -55,11 +55,6 @@ class TextureCache {
     // calls it with everything it is about to draw, so that a frame with new art waits for the slowest
     // raster instead of all of them in turn.
     void Prepare(const std::vector<TextureRequest>& requests);
-    // For a software renderer: the raster ForSize would make, as a surface over the disk cache's entry read
-    // into memory (blending unless opaque), so that it is copied straight to the screen without a texture (a
-    // fresh texture's memory costs more than the copy). nullptr when the raster is not cached on disk, or,
-    // with `opaqueOnly`, not opaque. It stays held until Clear, counted in mappedBytes.
-    const SDL_Surface* Mapped(const std::string& path, float pixelWidth, float pixelHeight, bool opaqueOnly);
 
     // The art at tileWidth x tileHeight pixels repeated over a texture at least minWidth x height pixels:
     // columns start at the left edge, rows are centred vertically.
@@ -94,8 +89,7 @@ class TextureCache {
     // Bumped whenever a name may stand for other pixels than before (an image added or removed, the
     // textures dropped): a frame drawn from the same names and sizes is the same picture while it stays.
     unsigned long long generation() const;
-    std::size_t bytes() const;        // texture memory held
-    std::size_t mappedBytes() const;  // pixels held from the disk cache (Mapped)
+    std::size_t bytes() const;  // texture memory held
     void SetBudget(std::size_t bytes);
 
   private:
