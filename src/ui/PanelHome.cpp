@@ -36,8 +36,13 @@ void PanelHome::OnDestroy() {
 
 void PanelHome::Start() {
     // The cross-promotion service fills the more-games icon here once it exists.
-    ConfigUIEvent(VC::CurrentMapType());
     Show(true);
+}
+
+EventType PanelHome::ThemeNow() {
+    const bool halloween = VC::EventID() == static_cast<int>(EventType::halloween) ||
+                           VC::CurrentMapType() == EventType::halloween;
+    return halloween ? EventType::halloween : EventType::normal;
 }
 
 void PanelHome::ConfigUIEvent(EventType eventType) {
@@ -45,6 +50,18 @@ void PanelHome::ConfigUIEvent(EventType eventType) {
 }
 
 void PanelHome::ConfigUIEvent(EventType eventType, bool onIos) {
+    const bool halloween = eventType == EventType::halloween;
+    auto face = [](Platform::Image* image, const std::string& sprite) {
+        if (image && !sprite.empty()) image->sprite = sprite;
+    };
+    face(imgBg.Get(), halloween ? sprBgHomeHalloween : sprBgHomeNormal);
+    face(imgSetting.Get(), halloween ? sprSettingHalloween : sprSettingNormal);
+    face(imgLevel.Get(), halloween ? sprLevelHalloween : sprLevelNormal);
+    face(imgShop.Get(), halloween ? sprShopHalloween : sprShopNormal);
+    if (ButtonPanelHalloween* event = btnHalloween.Get()) {
+        event->gameObject().SetActive(halloween);
+        if (halloween) event->Config();
+    }
     Platform::SkeletalUiAnimation* ios = skeletonLogoIos.Get();
     Platform::SkeletalUiAnimation* android = skeletonLogoAndroid.Get();
     if (onIos) {
@@ -71,6 +88,7 @@ void PanelHome::Show(bool playSoundClick) {
     }
     if (GameplayController::instance) GameplayController::instance->UnloadCurrentScene();
     if (PanelHack::HackLevelMode() && PanelHack::instance) PanelHack::instance->Show(true);
+    ConfigUIEvent(ThemeNow());
     RefreshLevelLabel();
     PanelBase::Show(playSoundClick);
 }

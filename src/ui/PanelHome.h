@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/anim/SkeletalUiAnimation.h"
+#include "platform/gui/Image.h"
 #include "platform/gui/Text.h"
 #include "progress/GameTypes.h"
+#include "ui/ButtonPanelHalloween.h"
 #include "ui/PanelBase.h"
 
 namespace Assets::Larkspan::Script {
@@ -20,6 +22,12 @@ class PanelHome : public PanelBase {
     Platform::Ref<Platform::SkeletalUiAnimation> skeletonLogoAndroid;
     std::string logo;     // skin of the iOS logo in the normal theme
     std::string logoHal;  // skin of the iOS logo in the halloween theme
+    // The background and the three button faces, and their sprites in either theme.
+    Platform::Ref<Platform::Image> imgBg, imgSetting, imgLevel, imgShop;
+    std::string sprBgHomeNormal, sprSettingNormal, sprLevelNormal, sprShopNormal;
+    std::string sprBgHomeHalloween, sprSettingHalloween, sprLevelHalloween, sprShopHalloween;
+    // Optional: the seasonal event button, shown in the halloween theme only.
+    Platform::Ref<ButtonPanelHalloween> btnHalloween;
 
     void Awake() override;
     void Start() override;
@@ -31,6 +39,19 @@ class PanelHome : public PanelBase {
         f("skeletonLogoAndroid", skeletonLogoAndroid);
         f("logo", logo);
         f("logoHal", logoHal);
+        f("imgBg", imgBg);
+        f("imgSetting", imgSetting);
+        f("imgLevel", imgLevel);
+        f("imgShop", imgShop);
+        f("sprBgHomeNormal", sprBgHomeNormal);
+        f("sprSettingNormal", sprSettingNormal);
+        f("sprLevelNormal", sprLevelNormal);
+        f("sprShopNormal", sprShopNormal);
+        f("sprBgHomeHalloween", sprBgHomeHalloween);
+        f("sprSettingHalloween", sprSettingHalloween);
+        f("sprLevelHalloween", sprLevelHalloween);
+        f("sprShopHalloween", sprShopHalloween);
+        f("btnHalloween", btnHalloween);
     }
     // Home music with the click flag, the level scene unloaded, then shown.
     void Show(bool playSoundClick) override;
@@ -44,11 +65,14 @@ class PanelHome : public PanelBase {
     void ButtonMoregames();
     // The label of the level Play starts: the term "level" upper-cased and the 1-based index.
     void RefreshLevelLabel();
-    // The seasonal theme of the logos: on iOS the iOS logo shows, in the skin `logo` or `logoHal`; on
-    // Android the normal theme shows the Android logo instead. Either way the iOS logo restarts "Idle_1"
-    // looping on track 0 from its slots' setup pose. The screen applies the theme of the series the player
-    // is in when it starts.
+    // The seasonal theme: the background and the button faces take the theme's sprites; on iOS the iOS
+    // logo shows, in the skin `logo` or `logoHal`; on Android the normal theme shows the Android logo
+    // instead. Either way the iOS logo restarts "Idle_1" looping on track 0 from its slots' setup pose.
+    // The screen applies the theme of the event id (or of the series the player is in) at every Show; the
+    // seasonal event button shows, set up, in the halloween theme.
     void ConfigUIEvent(EventType eventType);
+    // The theme the screen wears now: halloween when the event id or the current series is halloween.
+    static EventType ThemeNow();
     // The same for a given platform (tests check both).
     void ConfigUIEvent(EventType eventType, bool onIos);
 };
