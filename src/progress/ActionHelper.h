@@ -4,10 +4,7 @@
 #include <functional>
 
 #include "platform/core/Routine.h"
-
-#if defined(__APPLE__)
-#include <TargetConditionals.h>
-#endif
+#include "platform/device/BuildTarget.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -27,16 +24,8 @@ class ActionHelper {
 #else
     static constexpr bool IsEditor = false;
 #endif
-#if defined(__ANDROID__)
-    static constexpr bool IsAndroid = true;
-#else
-    static constexpr bool IsAndroid = false;
-#endif
-#if defined(TARGET_OS_IOS) && TARGET_OS_IOS
-    static constexpr bool IsIOS = true;
-#else
-    static constexpr bool IsIOS = false;
-#endif
+    static constexpr bool IsAndroid = Platform::BuildTarget::kAndroid;
+    static constexpr bool IsIOS = Platform::BuildTarget::kIos;
 };
 
 }  // namespace Assets::Larkspan::Script
