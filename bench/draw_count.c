@@ -23,12 +23,12 @@ static void* Next(const char* name) {
     return dlsym(RTLD_NEXT, name);
 }
 
-#define COUNTED(ret, name, params, args)      \
-    ret name params {                         \
-        static ret(*real) params;             \
-        if (!real) real = Next(#name);        \
-        ++draws;                              \
-        return real args;                     \
+#define COUNTED(ret, name, params, args) \
+    ret name params {                    \
+        static ret(*real) params;        \
+        if (!real) real = Next(#name);   \
+        ++draws;                         \
+        return real args;                \
     }
 
 COUNTED(int, SDL_RenderCopy, (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_Rect* d),
@@ -40,11 +40,12 @@ COUNTED(int, SDL_RenderCopyEx,
          SDL_RendererFlip f),
         (r, t, s, d, a, c, f))
 COUNTED(int, SDL_RenderCopyExF,
-        (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d, double a, const SDL_FPoint* c,
-         SDL_RendererFlip f),
+        (SDL_Renderer * r, SDL_Texture* t, const SDL_Rect* s, const SDL_FRect* d, double a,
+         const SDL_FPoint* c, SDL_RendererFlip f),
         (r, t, s, d, a, c, f))
 COUNTED(int, SDL_RenderGeometry,
-        (SDL_Renderer * r, SDL_Texture* t, const SDL_Vertex* v, int n, const int* i, int ni), (r, t, v, n, i, ni))
+        (SDL_Renderer * r, SDL_Texture* t, const SDL_Vertex* v, int n, const int* i, int ni),
+        (r, t, v, n, i, ni))
 COUNTED(int, SDL_RenderFillRectF, (SDL_Renderer * r, const SDL_FRect* rect), (r, rect))
 COUNTED(int, SDL_RenderFillRectsF, (SDL_Renderer * r, const SDL_FRect* rects, int n), (r, rects, n))
 COUNTED(int, SDL_RenderFillRect, (SDL_Renderer * r, const SDL_Rect* rect), (r, rect))

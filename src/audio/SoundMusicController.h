@@ -22,7 +22,7 @@ class SoundMusicController : public Platform::Component {
     std::string clipClick, clipWin, clipWinHal, clipLose, clipLoseHal, clipTouchEnemy, clipTouchEnemyHal;
     std::vector<std::string> clipLaughNormal;  // one chosen at random at a win
     std::string clipStretch, clipConfetti, clipAlarm, clipClockFast, clipClockSlow, clipTimeOffer;
-    std::string clipLocked;  // a press on something not open yet
+    std::string clipLocked;                        // a press on something not open yet
     std::string clipBgMusicBegin;                  // home music
     std::vector<std::string> clipBgMusicGameplay;  // the gameplay playlist, in order
 

@@ -27,7 +27,7 @@ class LockedPresses : public GameWorld {
 }  // namespace
 
 TEST_F(LockedPresses, WobbleAndSoundAndOpenNothing) {
-    VariableController::SetHighestMapIdAvailable(1);  // levels 1 and 2 reached
+    VariableController::SetHighestMapIdAvailable(1);          // levels 1 and 2 reached
     Object("Canvas/Home/Content/MoreGames").SetActive(true);  // shown, its service not built yet
     struct Case {
         const char* name;
