@@ -38,6 +38,13 @@ void ColorItem(RopeItem& item, Platform::Color color) {
     if (item.transform().childCount() > 0)
         if (auto* inner = item.transform().GetChild(0)->gameObject().GetComponent<Platform::SpriteRenderer>())
             inner->color = color;
+    if (Platform::SpriteRenderer* joint = item.renderJoint.Get()) joint->color = color;
+}
+
+// The first segment starts at the shoulder, where no elbow belongs.
+void ShowJoint(RopeItem* item, bool show) {
+    if (Platform::SpriteRenderer* joint = item ? item->renderJoint.Get() : nullptr)
+        if (joint->gameObject().activeSelf() != show) joint->gameObject().SetActive(show);
 }
 
 }  // namespace
@@ -174,6 +181,7 @@ RopeItem* Rope::Item_Add(Vector2 startPoint, Vector2 endPoint) {
     item->SetData(rc->RopeSize(), startPoint, endPoint);
     item->SetIsActive(true);
     items.emplace_back(item);
+    ShowJoint(item, Count() > 1);
     return item;
 }
 
@@ -181,6 +189,7 @@ void Rope::Item_Remove(int index) {
     if (index < 0 || index >= Count()) return;
     RopeItem* item = items[static_cast<size_t>(index)].Get();
     items.erase(items.begin() + index);
+    if (index == 0) ShowJoint(Item(0), false);
     if (!item) return;
     if (RopeItemCreater* factory = ropeItemCreater.Get())
         factory->DestroyItem(item);

@@ -26,6 +26,7 @@ LONGARM_COMPONENT(RopeItem)
 void RopeItem::Fields(Platform::FieldVisitor& f) {
     f("renderRope", renderRope);
     f("renderBonder", renderBonder);
+    f("renderJoint", renderJoint);
     f("bonderSize", bonderSize);
     f("startPoint", startPoint);
     f("endPoint", endPoint);
@@ -110,8 +111,10 @@ void RopeItem::SetDeltaSize(float delta) {
 }
 
 void RopeItem::ChangeRenderSize(float delta) {
-    if (renderRope) renderRope->size = {distance + delta, std::min(size - bonderSize.y, 1.0f)};
+    const float inner = std::min(size - bonderSize.y, 1.0f);
+    if (renderRope) renderRope->size = {distance + delta, inner};
     if (renderBonder) renderBonder->size = {distance + bonderSize.x + delta, size};
+    if (renderJoint) renderJoint->size = {size, size};
 }
 
 void RopeItem::ChangeTranform(float delta) {
@@ -124,6 +127,10 @@ void RopeItem::ChangeTranform(float delta) {
     if (delta != 0.0f && distance != 0.0f) e = startPoint + (d * (distance + delta)) / distance;
     Vector2 mid = (startPoint + e) / 2.0f;
     transform().SetPosition({mid.x, mid.y, transform().position().z});
+    if (Platform::SpriteRenderer* joint = renderJoint.Get()) {
+        Platform::Transform& t = joint->transform();
+        t.SetPosition({startPoint.x, startPoint.y, t.position().z});
+    }
 }
 
 void RopeItem::CheckLose() {

@@ -22,6 +22,10 @@ class RopeItem : public Platform::Component {
   public:
     Platform::Ref<Platform::SpriteRenderer> renderRope;    // inner strip; found on the first child when unset
     Platform::Ref<Platform::SpriteRenderer> renderBonder;  // outline strip on this object; found when unset
+    // Round elbow at the segment's start (where it meets the segment before): one disc, outline ring round
+    // the sleeve colour, at the outline strip's order (the inner strips draw over it), so a bend shows no
+    // notch. Optional.
+    Platform::Ref<Platform::SpriteRenderer> renderJoint;
     // x: how much longer the outline strip is than the segment; y: how much thinner the inner strip is.
     Platform::Vector2 bonderSize{1.0f, 1.0f};
     Platform::Vector2 startPoint{};  // world units
