@@ -191,10 +191,15 @@ void Replay::StartLevel() {
         }
     Platform::Log::Error("--level " + std::to_string(map) + ": there is no level " + std::to_string(map) +
                          " in the level list; the game starts as usual");
-    if (replaying_) {
-        result_ = "none";
-        finished_ = true;
-    }
+    Fail("--level " + std::to_string(map) + ": there is no level " + std::to_string(map) +
+         " in the level list");
+}
+
+void Replay::Fail(const std::string& problem) {
+    failure_ = problem;
+    result_ = "none";
+    written_ = true;  // nothing of a level to record
+    if (replaying_ || options_.headless || options_.frames > 0) finished_ = true;
 }
 
 void Replay::AfterFrame(float areaWidth, float areaHeight) {
@@ -206,6 +211,10 @@ void Replay::AfterFrame(float areaWidth, float areaHeight) {
         return;
     }
     if (levelFrame_ < 0) {
+        if (gc && !gc->levelProblem().empty()) {
+            if (failure_.empty()) Fail(gc->levelProblem());
+            return;
+        }
         Assets::Larkspan::Script::LevelSession::DeclineSkinOffer();
         if (LevelPlaying()) levelFrame_ = 0;
         return;
@@ -222,10 +231,10 @@ void Replay::AfterFrame(float areaWidth, float areaHeight) {
         std::string error;
         if (!WriteRecording(error)) std::fprintf(stderr, "longarm: %s\n", error.c_str());
     }
-    if (replaying_ && !finished_ && levelFrame_ > file_.endFrame) {
+    if (replaying_ && !finished_ && levelFrame_ > file_.PlayUntil()) {
         // A round whose arm is still pulling the reward home is waited for.
         const bool returning = gc && gc->gameState == GameState::over;
-        if (!returning || levelFrame_ > file_.endFrame + kLongestReturn) {
+        if (!returning || levelFrame_ > file_.PlayUntil() + kLongestReturn) {
             result_ = now;
             finished_ = true;
         }
@@ -256,6 +265,11 @@ bool Replay::WriteRecording(std::string& error) {
 }
 
 int Replay::Finish() {
+    if (!failure_.empty()) {
+        if (!replaying_ && !options_.headless && options_.frames <= 0) return 0;  // a window went on at home
+        std::fprintf(stderr, "longarm: %s\n", failure_.c_str());
+        return replaying_ ? 2 : 1;
+    }
     if (recording_ && !written_) {
         file_.endFrame = std::max(0LL, levelFrame_ - 1);
         file_.result = Result(GameplayController::instance);

@@ -37,12 +37,15 @@ class Replay {
     // The replay is over: all its frames ran and the round has settled.
     bool Finished() const { return finished_; }
     // At exit: writes an unfinished recording; a replay prints its result. Returns the exit code (0, or 1
-    // when a replay's result differs from the recorded one or a recording cannot be written).
+    // when a replay's result differs from the recorded one or a recording cannot be written). A level that
+    // could not be played prints its one line and gives 2 in a replay, 1 in a headless or --frames run.
     int Finish();
 
   private:
     bool LevelPlaying() const;
     void StartLevel();
+    // The level asked for cannot be played: a replay, a headless or a --frames run ends with `problem`.
+    void Fail(const std::string& problem);
     bool WriteRecording(std::string& error);
 
     Options options_;
@@ -54,6 +57,7 @@ class Replay {
     long long quietFrames_ = 0;
     bool finished_ = false, written_ = false;
     std::string result_;
+    std::string failure_;  // why the level asked for cannot be played
     Assets::Larkspan::Script::InputReplay file_;
     Platform::Input replayInput_;
 };

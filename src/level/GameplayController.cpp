@@ -151,6 +151,7 @@ void GameplayController::KillReturnTweens() {
 
 void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, EventType /*eventType*/) {
     gameState = GameState::setup;
+    levelProblem_.clear();
     ResultEffects::Clear();
     SetMaskToDefault();
     KillReturnTweens();
@@ -210,6 +211,7 @@ void GameplayController::UnloadCurrentScene() {
 
 void GameplayController::SetupSceneFile(const std::string& path) {
     gameState = GameState::setup;
+    levelProblem_.clear();
     ResultEffects::Clear();
     SetMaskToDefault();
     KillReturnTweens();
@@ -262,6 +264,7 @@ void GameplayController::OnLevelLoaded(Platform::AsyncOperation& op) {
     Platform::Scene* scene = op.scene();
     if (!op.succeeded() || !scene) {
         // The loader has logged the file and the fault; nothing of the level exists.
+        levelProblem_ = op.error().empty() ? "the level scene did not load" : op.error();
         if (!scene) currentSceneName.clear();
         LeaveLevel(nullptr);
         return;
@@ -269,6 +272,7 @@ void GameplayController::OnLevelLoaded(Platform::AsyncOperation& op) {
     if (scene->name() != currentSceneName) return;  // a later SetupMap has replaced this level
     std::string problem;
     if (!LevelCheck::Check(*scene, problem)) {
+        levelProblem_ = problem;
         Platform::Log::Error(problem);
         LeaveLevel(scene);
     }

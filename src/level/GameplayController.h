@@ -87,6 +87,9 @@ class GameplayController : public Platform::Component {
     // Plays the level scene file `path` (the --scene option) in place of a level of the series: the same
     // set-up as SetupMap for the current index, then that file is loaded instead of the series' scene.
     void SetupSceneFile(const std::string& path);
+    // Why the level set up last cannot be played (the loader's or the level check's line); empty while it
+    // loads and once it plays.
+    const std::string& levelProblem() const { return levelProblem_; }
     void UnloadCurrentScene();
     void SetupMapAfterLoadScene(MapController* mapControl);
     void SetupRope();
@@ -132,6 +135,7 @@ class GameplayController : public Platform::Component {
 
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
     float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
+    std::string levelProblem_;
 };
 
 }  // namespace Assets::Larkspan::Script

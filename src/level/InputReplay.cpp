@@ -1,5 +1,7 @@
 #include "level/InputReplay.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -59,6 +61,11 @@ const char* InputReplay::TypeName(ReplayEvent::Type type) {
     return "?";
 }
 
+long long InputReplay::PlayUntil() const {
+    const long long lastEvent = events.empty() ? 0 : events.back().frame;
+    return std::min(endFrame, lastEvent + kSettleFrames);
+}
+
 std::string InputReplay::LevelName() const {
     return scene.empty() ? "level " + std::to_string(level) : "scene " + scene;
 }
@@ -88,8 +95,11 @@ bool InputReplay::Parse(std::string_view text, InputReplay& out, std::string& er
         if (inEvents) {
             std::vector<std::string_view> w = Words(line, 4);
             if (w.size() == 2 && w[0] == "end") {
-                if (!Number(w[1], r.endFrame) || r.endFrame < 0 || r.endFrame > kMaxFrame)
+                if (!Number(w[1], r.endFrame) || r.endFrame < 0)
                     return fail("bad end frame '" + Printable(w[1]) + "'");
+                if (r.endFrame > kMaxFrame)
+                    return fail("end frame " + Printable(w[1]) + " is beyond the limit of " +
+                                std::to_string(kMaxFrame) + " frames");
                 if (!r.events.empty() && r.endFrame < r.events.back().frame)
                     return fail("end frame before the last event");
                 haveEnd = true;
@@ -98,8 +108,10 @@ bool InputReplay::Parse(std::string_view text, InputReplay& out, std::string& er
             }
             if (w.size() != 4) return fail("expected '<frame> down|drag|up <x> <y>' or 'end <frame>'");
             ReplayEvent e;
-            if (!Number(w[0], e.frame) || e.frame < 0 || e.frame > kMaxFrame)
-                return fail("bad frame '" + Printable(w[0]) + "'");
+            if (!Number(w[0], e.frame) || e.frame < 0) return fail("bad frame '" + Printable(w[0]) + "'");
+            if (e.frame > kMaxFrame)
+                return fail("frame " + Printable(w[0]) + " is beyond the limit of " +
+                            std::to_string(kMaxFrame) + " frames");
             if (!r.events.empty() && e.frame < r.events.back().frame) return fail("frames go backwards");
             if (w[1] == "down")
                 e.type = ReplayEvent::Type::down;

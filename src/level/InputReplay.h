@@ -21,8 +21,11 @@ struct ReplayEvent {
 class InputReplay {
   public:
     static constexpr const char* kMagic = "longarm-replay 1";
-    static constexpr size_t kMaxEvents = 1000000;     // about four hours of dragging at 60 frames a second
-    static constexpr long long kMaxFrame = 10000000;  // about two days at 60 frames a second
+    static constexpr size_t kMaxEvents = 1000000;  // about four hours of dragging at 60 frames a second
+    // The highest frame number a file may name: an hour at 60 frames a second. A replay runs no further than
+    // its last event and then kSettleFrames more (an idle arm may still be caught; the round settles).
+    static constexpr long long kMaxFrame = 60LL * 60 * 60;
+    static constexpr long long kSettleFrames = 60LL * 60;
 
     std::string version;        // the game version that recorded it
     int level = 0;              // the map number played (SceneMap N), or 0 with `scene`
@@ -38,6 +41,9 @@ class InputReplay {
     // well-formed replay; `out` is then unchanged.
     static bool Parse(std::string_view text, InputReplay& out, std::string& error);
     std::string Write() const;
+    // The last frame a replay of this file plays: its end frame, but no more than kSettleFrames after its
+    // last event (after frame 0 when it has none).
+    long long PlayUntil() const;
     // "level 3" or "scene <file>".
     std::string LevelName() const;
 

@@ -109,6 +109,10 @@ TEST(ReplayFile, BadFilesAreRefusedWithOneLineNamingTheFault) {
         {replace(kGood, "area 1080 1920", "colour red"), "line 5: unknown key 'colour'"},
         {replace(kGood, "events\n", "events\nevents\n"), "line 7: expected"},
         {kGood + std::string(5000, 'x'), "line 13: line too long"},
+        {replace(kGood, "end 40", "end 216001"),
+         "line 11: end frame 216001 is beyond the limit of 216000 frames"},
+        {replace(kGood, "9 up", "216001 up"), "line 10: frame 216001 is beyond the limit of 216000 frames"},
+        {replace(kGood, "end 40", "end 10000000"), "line 11: end frame 10000000 is beyond the limit"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
