@@ -16,6 +16,7 @@
 #include "services/CC_Ads.h"
 #include "skins/SkinController.h"
 #include "ui/BackKey.h"
+#include "ui/PanelHome.h"
 #include "ui/PanelOfferSkin.h"
 #include "ui/PanelShop.h"
 
@@ -275,4 +276,30 @@ TEST_F(SkinShop, TheSkinScreensLookRight) {
     const std::string offer = SaveFrame("offer_over_level");
     EXPECT_GT(Count(offer, 60, 250, 480, 700, Card), 20000) << "the offer's card";
     EXPECT_GT(Count(offer, 170, 330, 370, 540, Skin), 1500) << "the zombie hand";
+}
+
+TEST_F(SkinShop, ALevelIsPlayedWithTheWornSkinToItsResultPopUp) {
+    ASSERT_NO_FATAL_FAILURE(Open(true));
+    int n = 0;
+    for (SC::SkinName skin : {SC::SkinName::robot, SC::SkinName::crab, SC::SkinName::ironMan}) {
+        const std::string name = SC::NameOf(skin);
+        SCOPED_TRACE(name);
+        SC::SetSkinToUsed(skin);
+        VC::SetCurrentMapId(n++);
+        PanelHome::instance->Show(false);
+        PlayFromHome();
+        EXPECT_EQ(Hand(), "sprites/skin_" + name + ".svg");
+        Drag({{-1.0f, -2.0f}, {1.6f, -0.4f}}, false);
+        SaveFrame("level_with_" + name);
+        Up({1.6f, -0.4f});
+        Frames(2);
+        PanelHome::instance->Show(false);
+    }
+    // The result pop-up frames the level with the hand carrying the reward home in the worn skin.
+    VC::SetCurrentMapId(0);
+    PlayFromHome();
+    WinLevel();
+    EXPECT_EQ(Hand(), "sprites/skin_ironMan.svg");  // no second sprite: the hand itself carries it
+    Seconds(4.0f);
+    SaveFrame("win_with_ironMan");
 }
