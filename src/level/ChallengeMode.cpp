@@ -8,6 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
+#include "telemetry/Cloud_Analytics.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -43,7 +44,7 @@ void ChallengeMode::SetupChallengeMode(float delay) {
     if (offerTime == 0.0f) offerTime = 3.0f;
     if (coin == 0) coin = 50;
     if (VariableController::CurrentMap() == 154) {
-        // The review flag of the remote configuration is not read here yet; the developer switch is.
+        if (Cloud_Analytics::current && Cloud_Analytics::current->isForReview) coin = 200;
         if (Platform::Prefs::GetInt("FakeSexyMap", 0) != 0) coin = 250;
     }
     if (timeOut == 0.0f) timeOut = 5.0f;

@@ -16,6 +16,7 @@
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
 #include "rope/RopeControl.h"
+#include "telemetry/LogManager.h"
 #include "ui/PanelLose.h"
 #include "ui/PanelWin.h"
 
@@ -93,10 +94,9 @@ void MapController::ActiveWinLoseObj(bool win, InteractableObjController* obj) {
     GameplayController* gc = GameplayController::instance;
     const double start = gc ? static_cast<double>(gc->timeStartAMap) : 0.0;
     timePlayAMap = static_cast<int>(Platform::Time::time - start);
-    // The telemetry record goes to the log until the sender exists.
-    Platform::Log::Info("level record: map " + std::to_string(VariableController::MapIdForLog()) +
-                        ", Normal, " + std::to_string(timePlayAMap) + " s, " + (win ? "Pass" : "Fail") +
-                        ", storyMode");
+    LogManager::LogLevel(
+        VariableController::MapIdForLog(), ZephNetWork::LevelDifficulty::Normal, timePlayAMap,
+        win ? ZephNetWork::PassLevelStatus::Pass : ZephNetWork::PassLevelStatus::Fail, "storyMode");
     SoundMusicController* sound = SoundMusicController::instance;
     if (win) {
         if (Platform::GameObject* reward = objReward.Get()) reward->SetActive(false);

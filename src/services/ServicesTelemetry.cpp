@@ -1,7 +1,7 @@
 #include "services/ServicesTelemetry.h"
 
-#include "platform/core/Log.h"
 #include "platform/services/Attribution.h"
+#include "telemetry/LogManager.h"
 
 namespace Assets::Larkspan::Script {
 namespace {
@@ -14,7 +14,7 @@ class StandInTelemetry : public ServicesTelemetry {
         Platform::Analytics::LogEvent(name, parameters);
     }
     void LogRewardedAdRecord(const std::string& adWhere, int level) override {
-        Platform::Log::Info("ad record: RewardedVideo at " + adWhere + ", level " + std::to_string(level));
+        LogManager::LogAds(ZephNetWork::AdsType::RewardedVideo, adWhere, level);
     }
     void SendAttributionEvent(const std::string& name) override { Platform::Attribution::TrackEvent(name); }
 };

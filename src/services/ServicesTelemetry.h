@@ -23,8 +23,8 @@ class ServicesTelemetry {
     // An in-app event of the install-attribution SDK, with no values.
     virtual void SendAttributionEvent(const std::string& name) = 0;
 
-    // The installed one (never null): by default the stand-ins (analytics ready while its collection is on,
-    // the advertising record as a log line).
+    // The installed one (never null): by default the stand-ins (analytics ready while its collection is on)
+    // and the logging service's advertising record.
     static ServicesTelemetry& Current();
     // Installs `telemetry` (not owned; nullptr restores the default). Uninstall before destroying it.
     static void Install(ServicesTelemetry* telemetry);

@@ -10,6 +10,7 @@
 #include "platform/localization/Localization.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
+#include "promo/CC_PushMoreGames.h"
 #include "ui/PanelHack.h"
 #include "ui/PanelLevel.h"
 #include "ui/PanelSetting.h"
@@ -31,11 +32,13 @@ void PanelHome::Awake() {
 }
 
 void PanelHome::OnDestroy() {
+    for (int id : loadHandlers_) CC_PushMoreGames::RemoveCbLoadMoregame(id);
+    loadHandlers_.clear();
     if (instance == this) instance = nullptr;
 }
 
 void PanelHome::Start() {
-    // The cross-promotion service fills the more-games icon here once it exists.
+    if (CC_PushMoreGames* promo = CC_PushMoreGames::current) promo->RandomIconMoregame(imgIconGame.Get());
     Show(true);
 }
 
@@ -90,11 +93,20 @@ void PanelHome::Show(bool playSoundClick) {
     if (PanelHack::HackLevelMode() && PanelHack::instance) PanelHack::instance->Show(true);
     ConfigUIEvent(ThemeNow());
     RefreshLevelLabel();
+    loadHandlers_.push_back(CC_PushMoreGames::AddCbLoadMoregame([this] { OnCbLoadMorgames(); }));
     PanelBase::Show(playSoundClick);
 }
 
 void PanelHome::Hide(bool playSoundClick) {
+    if (!loadHandlers_.empty()) {
+        CC_PushMoreGames::RemoveCbLoadMoregame(loadHandlers_.back());
+        loadHandlers_.pop_back();
+    }
     PanelBase::Hide(playSoundClick);
+}
+
+void PanelHome::OnCbLoadMorgames() {
+    if (CC_PushMoreGames* promo = CC_PushMoreGames::current) promo->RandomIconMoregame(imgIconGame.Get());
 }
 
 void PanelHome::RefreshLevelLabel() {
@@ -144,7 +156,7 @@ void PanelHome::ButtonShop() {
 }
 
 void PanelHome::ButtonMoregames() {
-    Platform::Log::Info("PanelHome: the more-games link needs the cross-promotion service, not built yet");
+    if (CC_PushMoreGames* promo = CC_PushMoreGames::current) promo->OnClickMoreGame();
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -2,6 +2,7 @@
 // The home screen: Play, the level select, the shop and the settings; the hub the other screens return to.
 
 #include <string>
+#include <vector>
 
 #include "platform/anim/SkeletalUiAnimation.h"
 #include "platform/gui/Image.h"
@@ -17,6 +18,8 @@ class PanelHome : public PanelBase {
     static inline PanelHome* instance = nullptr;
 
     Platform::Ref<Platform::Text> txtLevel;  // optional: the level Play starts ("LEVEL 3")
+    Platform::Ref<Platform::Image>
+        imgIconGame;  // a promoted game's icon, filled by the cross-promotion service
     // The game logo, one object per platform (this desktop build counts as Android).
     Platform::Ref<Platform::SkeletalUiAnimation> skeletonLogoIos;
     Platform::Ref<Platform::SkeletalUiAnimation> skeletonLogoAndroid;
@@ -35,6 +38,7 @@ class PanelHome : public PanelBase {
     void Fields(Platform::FieldVisitor& f) override {
         PanelBase::Fields(f);
         f("txtLevel", txtLevel);
+        f("imgIconGame", imgIconGame);
         f("skeletonLogoIos", skeletonLogoIos);
         f("skeletonLogoAndroid", skeletonLogoAndroid);
         f("logo", logo);
@@ -62,7 +66,10 @@ class PanelHome : public PanelBase {
     void ButtonSelectLv();
     void ButtonSetting();
     void ButtonShop();
+    // Opens the more-games link of the cross-promotion service.
     void ButtonMoregames();
+    // The games list has loaded: a random game's icon on imgIconGame.
+    void OnCbLoadMorgames();
     // The label of the level Play starts: the term "level" upper-cased and the 1-based index.
     void RefreshLevelLabel();
     // The seasonal theme: the background and the button faces take the theme's sprites; on iOS the iOS
@@ -75,6 +82,9 @@ class PanelHome : public PanelBase {
     static EventType ThemeNow();
     // The same for a given platform (tests check both).
     void ConfigUIEvent(EventType eventType, bool onIos);
+
+  private:
+    std::vector<int> loadHandlers_;  // one registration per Show; Hide removes one
 };
 
 }  // namespace Assets::Larkspan::Script

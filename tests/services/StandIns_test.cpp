@@ -116,5 +116,9 @@ TEST_F(StandIns, TheDefaultTelemetryWritesTheServicesEventsThroughTheStandIns) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"reward_show_1", "ad_impression", "ad_impression_mediation"}));
     EXPECT_EQ(Platform::Attribution::RecordedEvents(), (std::vector<std::string>{"af_rv_1"}));
-    EXPECT_EQ(LogCount("ad record: RewardedVideo at Reward_PanelGameplay_Hint, level 7"), 1);
+    // The advertising record goes to the logging sender, written as JSON.
+    EXPECT_EQ(LogCount("<color=#0092cc>CSAdLog</color>"), 1);
+    EXPECT_EQ(LogCount(R"("sessionId":"","type":"RewardedVideo","adId":"","adSource":"","adName":"",)"
+                       R"("adWhere":"Reward_PanelGameplay_Hint","level":7,)"),
+              1);
 }

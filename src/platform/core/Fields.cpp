@@ -12,6 +12,12 @@ void FieldVisitor::Record(const char* /*name*/, RecordField& record) {
     record.Visit(*this);
 }
 
+void FieldVisitor::Field(const char* name, std::int64_t& v) {
+    double d = static_cast<double>(v);
+    Field(name, d);
+    v = static_cast<std::int64_t>(d);
+}
+
 void FieldVisitor::Field(const char* name, std::vector<int>& v) {
     FieldsDetail::ListFieldOf<std::vector<int>> l(v);
     List(name, l);

@@ -56,7 +56,7 @@ class RecordField {
 
 // A visitor sees each field by name and may read or write it. Components list fields once:
 //   void Fields(FieldVisitor& f) override { f("ropeSize", ropeSize); f("rope", rope); f("points", points); }
-// Supported: bool, int, uint32, float, double, string, Vector2, Vector3, Color, enums (as int), Ref<T>
+// Supported: bool, int, uint32, int64, float, double, string, Vector2, Vector3, Color, enums (as int), Ref<T>
 // (T = GameObject, Transform or a component), structs with a Fields(FieldVisitor&) member, and
 // std::vector of any of these.
 class FieldVisitor {
@@ -68,6 +68,8 @@ class FieldVisitor {
     virtual void Field(const char* name, std::uint32_t& v) = 0;
     virtual void Field(const char* name, float& v) = 0;
     virtual void Field(const char* name, double& v) = 0;
+    // 64-bit integers (times in milliseconds); the default shows them as a double, exact up to 2^53.
+    virtual void Field(const char* name, std::int64_t& v);
     virtual void Field(const char* name, std::string& v) = 0;
     virtual void Field(const char* name, Vector2& v) = 0;
     virtual void Field(const char* name, Vector3& v) = 0;
