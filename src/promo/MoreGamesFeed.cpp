@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/data/XmlReader.h"
+#include "platform/device/ExternalUrl.h"
 
 namespace Assets::Larkspan::Script {
 namespace {
@@ -12,37 +13,6 @@ std::string Lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
-}
-
-// "a.b.c.d" with four parts of 0-255.
-bool ParseIpv4(const std::string& host, std::uint8_t out[4]) {
-    int part = 0, value = -1;
-    for (size_t i = 0; i <= host.size(); ++i) {
-        const char c = i < host.size() ? host[i] : '.';
-        if (c >= '0' && c <= '9') {
-            value = (value < 0 ? 0 : value) * 10 + (c - '0');
-            if (value > 255) return false;
-        } else if (c == '.') {
-            if (value < 0 || part > 3) return false;
-            out[part++] = static_cast<std::uint8_t>(value);
-            value = -1;
-        } else {
-            return false;
-        }
-    }
-    return part == 4;
-}
-
-// Loopback, private, link-local, unspecified or shared-address space; IPv6 literals all count (an icon
-// server of the maker has a name).
-bool IsInternalAddress(const std::string& hostOnly) {
-    if (!hostOnly.empty() && hostOnly.front() == '[') return true;
-    if (hostOnly == "localhost" || hostOnly.ends_with(".localhost")) return true;
-    std::uint8_t a[4];
-    if (!ParseIpv4(hostOnly, a)) return false;
-    return a[0] == 0 || a[0] == 10 || a[0] == 127 || (a[0] == 169 && a[1] == 254) ||
-           (a[0] == 172 && a[1] >= 16 && a[1] <= 31) || (a[0] == 192 && a[1] == 168) ||
-           (a[0] == 100 && a[1] >= 64 && a[1] <= 127) || a[0] >= 224;
 }
 
 std::string WithoutPort(const std::string& host) {
@@ -92,7 +62,9 @@ bool CheckIconAddress(const std::string& url, const std::string& feedAddress,
     if (hostOnly.empty()) return refuse("address has no host");
     const std::string feedHost = AddressHost(feedAddress);
     if (!feedHost.empty() && host == feedHost) return true;
-    if (IsInternalAddress(hostOnly)) return refuse("private or loopback address");
+    if (hostOnly == "localhost" || hostOnly.ends_with(".localhost") ||
+        Platform::ExternalUrl::IsNonPublicAddress(hostOnly))
+        return refuse("private or loopback address");
     for (const std::string& allowed : iconHosts)
         if (Lower(allowed) == hostOnly || Lower(allowed) == host) return true;
     return refuse("host not on the icon allow-list");

@@ -36,6 +36,7 @@ class Promo : public TelemetryFixture {
     void SetUp() override {
         TelemetryFixture::SetUp();
         Platform::Settings::Set("promoServiceUrl", kPromo);
+        Platform::Settings::Set("openUrlHosts", R"(["store.test", "s.test"])");
         Platform::ExternalUrl::SetOpener([this](const std::string& url) {
             opened.push_back(url);
             return true;
