@@ -6,6 +6,9 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/core/Settings.h"
+#include "platform/device/DeviceInfo.h"
+#include "platform/net/IHttpClient.h"
 #include "platform/services/backend/JsonLinesFile.h"
 
 namespace Platform {
@@ -99,6 +102,24 @@ bool Analytics::LogEvent(std::string_view name, const std::vector<Parameter>& pa
     }
     // Invalid UTF-8 in a text becomes U+FFFD rather than an exception.
     S().file.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    // With the studio's services configured the event also goes there, once, like every telemetry request.
+    if (const std::string url = Settings::GetString("analyticsUrl", ""); !url.empty()) {
+        HttpRequest post;
+        post.method = "POST";
+        post.url = url;
+        nlohmann::ordered_json event = {
+            {"event", line["event"]},
+            {"params", line.contains("params") ? line["params"] : nlohmann::ordered_json::object()},
+            {"player", DeviceInfo::DeviceId()}};
+        post.body = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        post.headers = {{"Content-Type", "application/json"},
+                        {"access-key", Settings::GetString("accessKeyAndroid", "")}};
+        post.caFile = Settings::GetString("servicesCaFile", "");
+        post.maxResponseBytes = 4096;
+        IHttpClient::Current().Send(std::move(post), [](HttpResponse r) {
+            if (!r.ok) Log::Warn(std::string("analytics: the event was not delivered: ") + r.error);
+        });
+    }
     return true;
 }
 

@@ -1,0 +1,171 @@
+#include "Validator.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <vector>
+
+namespace Services {
+namespace {
+
+enum class Type { Int, Int64, Text };
+struct Field {
+    const char* name;
+    Type type;
+};
+struct Kind {
+    const char* name;
+    std::vector<Field> fields;  // clientTime first, then the kind's own fields in their order
+};
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        {"cs_level_log",
+         {{"clientTime", Type::Int64},
+          {"level", Type::Int},
+          {"difficulty", Type::Text},
+          {"duration", Type::Int},
+          {"status", Type::Text},
+          {"where", Type::Text},
+          {"country", Type::Text},
+          {"version", Type::Text},
+          {"platform", Type::Text}}},
+        {"cs_ad_log",
+         {{"clientTime", Type::Int64},
+          {"sessionId", Type::Text},
+          {"type", Type::Text},
+          {"adId", Type::Text},
+          {"adSource", Type::Text},
+          {"adName", Type::Text},
+          {"adWhere", Type::Text},
+          {"level", Type::Int},
+          {"country", Type::Text},
+          {"version", Type::Text},
+          {"platform", Type::Text}}},
+        {"cs_resource_log",
+         {{"clientTime", Type::Int64},
+          {"flowType", Type::Text},
+          {"itemType", Type::Text},
+          {"itemId", Type::Text},
+          {"currency", Type::Text},
+          {"amount", Type::Int},
+          {"level", Type::Int},
+          {"country", Type::Text},
+          {"version", Type::Text},
+          {"platform", Type::Text}}},
+        {"cs_load_game_log",
+         {{"clientTime", Type::Int64}, {"timeLoadGame", Type::Int64}, {"level", Type::Int}}},
+        {"cs_update_ad_log",
+         {{"clientTime", Type::Int64}, {"sessionId", Type::Text}, {"status", Type::Text}}},
+        {"cs_notify_user",
+         {{"clientTime", Type::Int64},
+          {"request_id", Type::Text},
+          {"player_id", Type::Text},
+          {"player_name", Type::Text},
+          {"version", Type::Text},
+          {"platform", Type::Text},
+          {"country", Type::Text},
+          {"timezone", Type::Text}}},
+    };
+    return kinds;
+}
+
+// Depth of arrays and objects, found without recursion before the parser builds anything.
+bool DepthAtMost(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return false;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return true;
+}
+
+bool FitsType(const nlohmann::json& v, Type t) {
+    switch (t) {
+        case Type::Int:
+            return v.is_number_integer() && v.get<std::int64_t>() >= -2147483648LL &&
+                   v.get<std::int64_t>() <= 2147483647LL &&
+                   !(v.is_number_unsigned() && v.get<std::uint64_t>() > 2147483647ULL);
+        case Type::Int64:
+            return v.is_number_integer() &&
+                   !(v.is_number_unsigned() && v.get<std::uint64_t>() > 9223372036854775807ULL);
+        case Type::Text:
+            return v.is_string() && v.get_ref<const std::string&>().size() <= 256;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool IsEventName(std::string_view name) {
+    if (name.empty() || name.size() > 40) return false;
+    if (!((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= 'A' && name[0] <= 'Z'))) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+bool ValidateRecord(std::string_view body, Record& out, std::string& error) {
+    if (body.size() > kMaxRecordBytes) {
+        error = "record over " + std::to_string(kMaxRecordBytes) + " bytes";
+        return false;
+    }
+    if (!DepthAtMost(body, 4)) {
+        error = "record nested too deep";
+        return false;
+    }
+    nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "record is not JSON";
+        return false;
+    }
+    if (!doc.is_object()) {
+        error = "record is not a JSON object";
+        return false;
+    }
+    for (const Kind& kind : Kinds()) {
+        if (doc.size() != kind.fields.size()) continue;
+        bool keys = true;
+        for (const Field& f : kind.fields) keys = keys && doc.contains(f.name);
+        if (!keys) continue;
+        for (const Field& f : kind.fields) {
+            if (!FitsType(doc[f.name], f.type)) {
+                error = std::string(kind.name) + ": field '" + f.name + "' has the wrong type or size";
+                return false;
+            }
+        }
+        Record r;
+        r.kind = kind.name;
+        r.clientTime = doc["clientTime"].get<std::int64_t>();
+        if (doc.contains("level")) r.level = doc["level"].get<std::int64_t>();
+        if (doc.contains("duration")) r.duration = doc["duration"].get<std::int64_t>();
+        if (doc.contains("status")) r.status = doc["status"].get<std::string>();
+        if (doc.contains("where")) r.where = doc["where"].get<std::string>();
+        if (doc.contains("adWhere")) r.where = doc["adWhere"].get<std::string>();
+        if (doc.contains("type")) r.type = doc["type"].get<std::string>();
+        if (doc.contains("player_id")) r.playerId = doc["player_id"].get<std::string>();
+        r.json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        out = std::move(r);
+        return true;
+    }
+    error = "record matches none of the known kinds";
+    return false;
+}
+
+}  // namespace Services
