@@ -14,6 +14,7 @@
 #include "platform/net/IHttpClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer2D.h"
+#include "services/ServiceAddresses.h"
 #include "telemetry/NetManager.h"
 #include "telemetry/RemoteConfig.h"
 
@@ -216,7 +217,9 @@ void CC_PushMoreGames::createIcon(Platform::Ref<Platform::Image> img, int indexI
 }
 
 void CC_PushMoreGames::OnClickMoreGame() {
-    if (!urlMoregames.empty()) Platform::ExternalUrl::Open(urlMoregames);
+    // Before the feed has given a game, the button opens the maker's developer page of the settings.
+    const std::string url = urlMoregames.empty() ? ServiceAddresses::DeveloperPage() : urlMoregames;
+    if (!url.empty()) Platform::ExternalUrl::Open(url);
 }
 
 bool CC_PushMoreGames::CheckDownloadedGame() const {

@@ -54,7 +54,7 @@ class CC_PushMoreGames : public Platform::Component {
     // Starts the icon rotation on `img` (stopping one already running): 1 s, then a random game's icon
     // every 5 s for as long as `img` exists.
     void RandomIconMoregame(Platform::Image* img);
-    // Opens urlMoregames through the platform's URL opener.
+    // Opens urlMoregames through the platform's URL opener (the maker's developer page while it is empty).
     void OnClickMoreGame();
     // True when the pushed game was followed already (1 stored under keySaveGame + packagePush), or when
     // there is no package to push.

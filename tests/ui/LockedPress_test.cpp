@@ -1,11 +1,12 @@
-// A press on something locked is felt and heard: a locked level tile, the grid's coming-soon cell and a home
-// button of a service still to come wobble briefly and play the locked sound, and open nothing.
+// A press on something locked is felt and heard: a locked level tile and the grid's coming-soon cell wobble
+// briefly and play the locked sound, and open nothing. The more-games button is live.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
 #include "GameWorld.h"
+#include "platform/device/ExternalUrl.h"
 #include "progress/VariableController.h"
 #include "ui/LockedPress.h"
 #include "ui/PanelHome.h"
@@ -27,8 +28,7 @@ class LockedPresses : public GameWorld {
 }  // namespace
 
 TEST_F(LockedPresses, WobbleAndSoundAndOpenNothing) {
-    VariableController::SetHighestMapIdAvailable(1);          // levels 1 and 2 reached
-    Object("Canvas/Home/Content/MoreGames").SetActive(true);  // shown, its service not built yet
+    VariableController::SetHighestMapIdAvailable(1);  // levels 1 and 2 reached
     struct Case {
         const char* name;
         std::string path;
@@ -36,7 +36,6 @@ TEST_F(LockedPresses, WobbleAndSoundAndOpenNothing) {
     } cases[] = {
         {"locked level tile", "Canvas/PanelLevel/Content/Classic/Viewport/Grid/Level 5", true},
         {"coming-soon cell", "Canvas/PanelLevel/Content/Classic/Viewport/Grid/ComingSoon", true},
-        {"more games, still to come", "Canvas/Home/Content/MoreGames", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +72,20 @@ TEST_F(LockedPresses, WobbleAndSoundAndOpenNothing) {
     WaitForPlay();
     EXPECT_EQ(gc().currentSceneName, "SceneMap 2");
     EXPECT_EQ(Requests("PlaySoundLocked"), sounds);
+}
+
+TEST_F(LockedPresses, TheMoreGamesButtonOpensTheMakersPageUntilAGameIsChosen) {
+    std::vector<std::string> opened;
+    Platform::ExternalUrl::SetOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    ASSERT_TRUE(Object("Canvas/Home/Content/MoreGames").activeInHierarchy());
+    Tap("Canvas/Home/Content/MoreGames");
+    Frames(2);
+    Platform::ExternalUrl::SetOpener(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.google.com/store/apps/dev?id=LarkspanGames"}));
+    EXPECT_EQ(Requests("PlaySoundLocked"), 0);
 }
 
 TEST(LockedPress, TheWobbleSwingsAndDiesAway) {
