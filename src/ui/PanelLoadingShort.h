@@ -25,6 +25,7 @@ class PanelLoadingShort : public PanelBase {
         f("sprHandLoading", sprHandLoading);
         f("txtPercent", txtPercent);
     }
+    using PanelBase::Show;
     // Bar empty, then shown with a click.
     void Show();
     // The bar's fill and its whole percentage; hidden once full.

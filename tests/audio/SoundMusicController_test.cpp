@@ -16,9 +16,9 @@
 #include "progress/VariableController.h"
 
 using namespace Platform;
-using Assets::Larkspan::Script::EventType;
-using Assets::Larkspan::Script::SoundMusicController;
-using VC = Assets::Larkspan::Script::VariableController;
+using ::Assets::Larkspan::Script::EventType;
+using ::Assets::Larkspan::Script::SoundMusicController;
+using VC = ::Assets::Larkspan::Script::VariableController;
 using Op = AudioCall::Op;
 
 namespace {

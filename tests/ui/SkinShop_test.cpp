@@ -129,7 +129,7 @@ TEST_F(SkinShop, EveryWayOutOfTheOfferResumesTheRoundOnce) {
          "classic", 2},
         {"take noel, no video", true, false, tap("Canvas/OfferSkin/Content/Card/Take"), "classic", 2},
         {"decline", true, false, tap("Canvas/OfferSkin/Content/Card/NoThanks"), "classic", 3},
-        {"back key", true, false, [this] { EXPECT_TRUE(BackKey::Press()); }, "classic", 3},
+        {"back key", true, false, [] { EXPECT_TRUE(BackKey::Press()); }, "classic", 3},
     };
     for (const Exit& e : exits) {
         SCOPED_TRACE(e.what);

@@ -46,7 +46,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
         remap[&src] = copy;
         for (auto& c : src.components_) {
             if (c->destroyPending_) continue;
-            std::unique_ptr<Component> made = ComponentRegistry::CreateByType(typeid(*c));
+            const Component& original = *c;
+            std::unique_ptr<Component> made = ComponentRegistry::CreateByType(typeid(original));
             if (!made && ComponentRegistry::Has(c->typeName_)) made = ComponentRegistry::Create(c->typeName_);
             if (!made) {
                 Log::Warn("Instantiate: '" + src.name_ + "' has a component of type " + c->typeName_ +
