@@ -50,7 +50,86 @@ bool PlainLength(std::string value, double& out) {
     return std::isfinite(out) && out > 0.0;
 }
 
+// A length as the rasteriser reads the root's width or height, in pixels (96 per inch); 0 when its unit is
+// relative (%, em, ex) or it is not a positive number.
+double DeclaredLength(const std::string& value) {
+    const char* start = value.c_str();
+    char* end = nullptr;
+    const double n = std::strtod(start, &end);
+    if (end == start || !std::isfinite(n) || n <= 0.0) return 0.0;
+    std::string unit(end);
+    while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
+    static const struct {
+        const char* unit;
+        double pixels;
+    } kUnits[] = {{"", 1.0},           {"px", 1.0},         {"pt", 96.0 / 72.0}, {"pc", 16.0},
+                  {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96.0}};
+    for (const auto& u : kUnits)
+        if (unit == u.unit) return n * u.pixels;
+    return 0.0;
+}
+
+// The width and height a document declares (0 when it declares none).
+void DeclaredSize(const std::string& document, double& width, double& height) {
+    width = height = 0.0;
+    size_t open = 0, close = 0;
+    if (!RootTag(document, open, close)) return;
+    const std::string tag = document.substr(open, close - open);
+    std::string value;
+    if (Attribute(tag, "width", value)) width = DeclaredLength(value);
+    if (Attribute(tag, "height", value)) height = DeclaredLength(value);
+    if ((width > 0.0 && height > 0.0) || !Attribute(tag, "viewBox", value)) return;
+    for (char& c : value)
+        if (c == ',') c = ' ';
+    double box[4] = {};
+    const char* p = value.c_str();
+    for (double& b : box) {
+        char* end = nullptr;
+        b = std::strtod(p, &end);
+        if (end == p) return;
+        p = end;
+    }
+    if (!std::isfinite(box[2]) || !std::isfinite(box[3]) || box[2] <= 0.0 || box[3] <= 0.0) return;
+    if (width <= 0.0) width = box[2];
+    if (height <= 0.0) height = box[3];
+}
+
 }  // namespace
+
+bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& outH, std::string& why) {
+    if (w > kMaxSvgSide || h > kMaxSvgSide) {
+        why = "asked for " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+              std::to_string(kMaxSvgSide) + " a side";
+        return false;
+    }
+    double dw = 0.0, dh = 0.0;
+    DeclaredSize(document, dw, dh);
+    const bool declared = dw > 0.0 && dh > 0.0;
+    if (w <= 0 || h <= 0) {
+        if (!declared) {
+            why = "the document declares no size";
+            return false;
+        }
+        if (dw > kMaxSvgSide || dh > kMaxSvgSide) {
+            why = "the document declares " +
+                  std::to_string(static_cast<long long>(std::ceil(std::min(dw, 1e12)))) + " x " +
+                  std::to_string(static_cast<long long>(std::ceil(std::min(dh, 1e12)))) +
+                  " pixels, more than " + std::to_string(kMaxSvgSide) + " a side";
+            return false;
+        }
+        outW = static_cast<int>(std::ceil(dw));
+        outH = static_cast<int>(std::ceil(dh));
+        return true;
+    }
+    outW = w;
+    outH = h;
+    if (declared) {  // the aspect kept inside w x h
+        const double scale = std::min(w / dw, h / dh);
+        outW = std::clamp(static_cast<int>(std::ceil(dw * scale)), 1, w);
+        outH = std::clamp(static_cast<int>(std::ceil(dh * scale)), 1, h);
+    }
+    return true;
+}
 
 SDL_Surface* ToRgba(SDL_Surface* s) {
     if (!s || s->format->format == SDL_PIXELFORMAT_RGBA32) return s;
@@ -84,6 +163,12 @@ bool SvgDocumentSize(const std::string& document, int& width, int& height) {
 }
 
 SDL_Surface* RasteriseSvg(const std::string& document, int w, int h) {
+    int outW = 0, outH = 0;
+    std::string why;
+    if (!SvgRasterSize(document, w, h, outW, outH, why)) {
+        SDL_SetError("%s", why.c_str());
+        return nullptr;
+    }
     const ImageApi* img = Image();
     SDL_RWops* rw = img ? SDL_RWFromConstMem(document.data(), static_cast<int>(document.size())) : nullptr;
     if (!rw) return nullptr;

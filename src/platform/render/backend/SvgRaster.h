@@ -17,8 +17,16 @@ bool Opaque(const SDL_Surface& s);
 // and height without rasterising it; false when the document does not state them plainly (px or no unit).
 bool SvgDocumentSize(const std::string& document, int& width, int& height);
 
+// The largest side of a raster made of an SVG.
+inline constexpr int kMaxSvgSide = 4096;
+// The size of the raster RasteriseSvg makes of the document at w x h (0 x 0: its declared size), from the
+// root element alone, before any pixel is made: its width and height (px, pt, pc, mm, cm or in, at 96 per
+// inch), else its viewBox. False with `why` when a side would pass kMaxSvgSide, or when the declared size is
+// asked of a document that declares none.
+bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& outH, std::string& why);
+
 // The document at w x h pixels (aspect kept, as IMG_LoadSizedSVG_RW gives it; 0 x 0 is its natural size),
-// as an RGBA32 surface; nullptr with SDL's error set when it does not rasterise.
+// as an RGBA32 surface; nullptr with SDL's error set when it does not rasterise or SvgRasterSize refuses it.
 SDL_Surface* RasteriseSvg(const std::string& document, int w, int h);
 
 }  // namespace Platform::Backend
