@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace Platform {
 namespace {
@@ -30,6 +32,12 @@ constexpr Sint64 kMaxAssetBytes = 256LL * 1024 * 1024;
 
 AssetData ReadWhole(const std::string& file, const std::string& label) {
     AssetData out;
+    // A folder opens for reading on Linux and reports an endless size.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        out.error = "'" + label + "' is a folder, not a file";
+        return out;
+    }
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!rw) {
         out.error = "cannot open '" + label + "': " + SDL_GetError();
