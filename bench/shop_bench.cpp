@@ -1,4 +1,5 @@
-// The skin shop and the settings as a player opens them, beside the bare SDL2 program's start in the same run:
+// The skin shop and the settings as a player opens them, beside the bare SDL2 program's start in the same
+// run:
 //  - opening the shop cold (its 11 entries with their pictures, every texture dropped and no raster cache, so
 //    the art is rasterised again) to its first frame drawn, against one frame budget (16.7 ms);
 //  - switching the language in the settings: every visible text is set and drawn again in one frame.
@@ -77,7 +78,8 @@ double BareStartupMicros() {
     const char* argv[] = {LONGARM_BARE_SDL, "--headless", nullptr};
     auto t0 = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, LONGARM_BARE_SDL, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return 0;
+    if (posix_spawn(&pid, LONGARM_BARE_SDL, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+        return 0;
     int status = 0;
     waitpid(pid, &status, 0);
     return Micros(t0, Clock::now());
