@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libpugixml-dev libspdlog-dev libfmt-dev libcli11-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth time
+  xvfb xauth time python3 librsvg2-bin
   libssl-dev openssl curl clickhouse-server chromium
 )
 missing=()

@@ -59,6 +59,8 @@ struct Builder {
     Layout& layout;
     Room room;
     std::vector<int> structural;  // indexes of barriers that enemies may stand on (horizontal boxes)
+    bool zigzag = false;          // shelves alternate sides and run long: an S the arm must wind through
+    float lastSide = 0.0f;
 
     // The thief, his bubble and the hand's first steps stay free.
     bool InThiefZone(const Shape& s) const {
@@ -108,7 +110,8 @@ struct Builder {
             Piece p;
             p.kind = kinds[static_cast<size_t>(rng.Int(0, static_cast<int>(kinds.size()) - 1))];
             bool sideAttached = false, horizontal = false;
-            const float yLo = kFloor + 2.3f, yHi = std::min(room.top, kHandTop) - 1.3f;
+            // Low barriers stand beside the thief, on the far side (his corner stays free).
+            const float yLo = kFloor + 1.0f, yHi = std::min(room.top, kHandTop) - 0.7f;
             if (yHi <= yLo) return false;
             if (p.kind == Kind::pillar) {
                 const float d = rng.Uniform(0.9f, 1.5f);
@@ -116,10 +119,13 @@ struct Builder {
                 p.position = {rng.Uniform(-room.halfWidth + d / 2, room.halfWidth - d / 2),
                               rng.Uniform(yLo, yHi)};
             } else {
-                const int shape = rng.Int(0, 9);
+                const int shape = zigzag && attempt < 40 ? 0 : rng.Int(0, 9);
                 if (shape < 5) {  // a shelf from one side
-                    const float side = rng.Chance(0.5f) ? -1.0f : 1.0f;
-                    const float length = rng.Uniform(1.7f, 2.0f * room.halfWidth - kPassage - 0.1f);
+                    const float side = zigzag && lastSide != 0.0f ? -lastSide
+                                       : rng.Chance(0.5f)         ? -1.0f
+                                                                  : 1.0f;
+                    const float longest = 2.0f * room.halfWidth - kPassage - 0.1f;
+                    const float length = rng.Uniform(zigzag ? longest - 1.3f : 1.7f, longest);
                     const float thick = 0.4f + 0.1f * static_cast<float>(rng.Int(0, 2));
                     const float inner = side * (room.halfWidth - length);
                     p.size = {kEdge - side * inner, thick};
@@ -141,6 +147,7 @@ struct Builder {
                 }
             }
             if (!FitsBarrier(p, sideAttached)) continue;
+            if (sideAttached) lastSide = p.position.x < 0.0f ? -1.0f : 1.0f;
             if (horizontal) structural.push_back(static_cast<int>(layout.pieces.size()));
             layout.pieces.push_back(p);
             return true;
@@ -420,9 +427,11 @@ bool LayOut(const Recipe& recipe, Rng& rng, Layout& out, Failure& why) {
     out.rewardRemark = kRewardRemarks[rng.Int(0, 3)];
     out.music = rng.Chance(0.5f) ? "sounds/music_gameplay_1.ogg" : "sounds/music_gameplay_2.ogg";
     Builder b{recipe, rng, out, RoomOf(recipe), {}};
+    // Harder targets wind the arm more often, with the reward higher up.
+    b.zigzag = rng.Chance(std::clamp((recipe.difficulty - 4.0f) / 5.0f, 0.0f, 0.8f));
     const float rewardTop = std::min(b.room.HandTop(), 3.4f);
     out.reward = {rng.Uniform(-b.room.halfWidth + 0.6f, b.room.halfWidth - 0.6f),
-                  rng.Uniform(std::max(rewardTop - 2.6f, -0.5f), rewardTop)};
+                  rng.Uniform(std::max(rewardTop - (b.zigzag ? 1.2f : 2.6f), -0.5f), rewardTop)};
     b.AddRoomWalls();
     const int barriers = rng.Int(recipe.barriers.min, recipe.barriers.max);
     const int enemies = rng.Int(recipe.enemies.min, recipe.enemies.max);

@@ -62,8 +62,18 @@ std::string Outcome::Verdict(const Recipe& recipe) const {
                       static_cast<double>(bestScore));
         line += buffer;
     }
-    std::snprintf(buffer, sizeof buffer, " (%d of %d layouts)", failures[worst], layouts);
-    return line + buffer;
+    std::snprintf(buffer, sizeof buffer, " (%d of %d layouts; others:", failures[worst], layouts);
+    line += buffer;
+    for (int i = 0; i < static_cast<int>(Failure::count); ++i)
+        if (i != worst && failures[i] > 0) {
+            line += ' ';
+            line += std::to_string(failures[i]);
+            line += ' ';
+            line += FailureText(static_cast<Failure>(i));
+            line += ',';
+        }
+    if (line.back() == ',') line.pop_back();
+    return line + ")";
 }
 
 float Generator::MeasuredClearance(const std::string& file, const Layout& layout) {

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Draws the difficulty curve of the normal series from levelcheck's figures.
+
+    build/release/levelcheck --csv levels.csv
+    python3 tools/levelcheck/chart.py levels.csv assets/scenes/levels.png
+
+Three panels over the level number: the arm's bends at the release (bars), the hint path's length and the
+hint drag's seconds (lines). Writes an SVG next to the PNG and turns it into the PNG with rsvg-convert.
+Only the standard library and rsvg-convert (librsvg2-bin) are needed.
+"""
+import csv
+import subprocess
+import sys
+
+W, PANEL, LEFT, TOP, GAP = 1200, 170, 60, 40, 40
+PANELS = [("bends", "arm bends at the release", "#e8a33d", True),
+          ("path_length", "hint path length (world units)", "#4f8fd6", False),
+          ("hint_seconds", "hint drag (s)", "#59b36b", False)]
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: chart.py LEVELS.csv OUT.png\n")
+        return 2
+    with open(argv[1], newline="") as f:
+        rows = [r for r in csv.DictReader(f)]
+    rows.sort(key=lambda r: int(r["map"]))
+    if not rows:
+        sys.stderr.write("chart.py: no levels in %s\n" % argv[1])
+        return 1
+    n = len(rows)
+    height = TOP + len(PANELS) * (PANEL + GAP) + 20
+    step = (W - LEFT - 20) / n
+    out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif">' % (W, height),
+           '<rect width="100%" height="100%" fill="#1d2040"/>',
+           '<text x="%d" y="24" fill="#ffffff" font-size="18">Normal series: %d levels</text>' % (LEFT, n)]
+    for p, (key, title, colour, bars) in enumerate(PANELS):
+        y0 = TOP + p * (PANEL + GAP)
+        values = [float(r[key]) for r in rows]
+        top = max(values) or 1.0
+        out.append('<text x="%d" y="%d" fill="#cfd3ff" font-size="13">%s (max %.1f)</text>' % (LEFT, y0 + 12, title, top))
+        for t in range(5):
+            y = y0 + PANEL - PANEL * t / 4
+            out.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#3a3f70"/>' % (LEFT, W - 20, y, y))
+            out.append('<text x="%d" y="%.1f" fill="#9aa0d8" font-size="11" text-anchor="end">%.1f</text>'
+                       % (LEFT - 6, y + 4, top * t / 4))
+        points = []
+        for i, v in enumerate(values):
+            x = LEFT + step * (i + 0.5)
+            h = PANEL * v / top
+            if bars:
+                out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="%s"/>'
+                           % (x - step * 0.4, y0 + PANEL - h, step * 0.8, h, colour))
+            points.append("%.1f,%.1f" % (x, y0 + PANEL - h))
+        if not bars:
+            out.append('<polyline fill="none" stroke="%s" stroke-width="2" points="%s"/>' % (colour, " ".join(points)))
+        for i, r in enumerate(rows):
+            if int(r["map"]) % 10 == 0 or i == 0:
+                x = LEFT + step * (i + 0.5)
+                out.append('<text x="%.1f" y="%d" fill="#9aa0d8" font-size="10" text-anchor="middle">%s</text>'
+                           % (x, y0 + PANEL + 14, r["map"]))
+    out.append("</svg>")
+    svg = argv[2][:-4] + ".svg" if argv[2].endswith(".png") else argv[2] + ".svg"
+    with open(svg, "w") as f:
+        f.write("\n".join(out))
+    subprocess.run(["rsvg-convert", "-o", argv[2], svg], check=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
