@@ -156,6 +156,7 @@ void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, Even
     SetMaskToDefault();
     KillReturnTweens();
     alreadyLose = false;
+    wonRound_ = false;
     returnRope = false;
 
     const bool event = VC::CurrentMapType() != EventType::normal;
@@ -216,6 +217,7 @@ void GameplayController::SetupSceneFile(const std::string& path) {
     SetMaskToDefault();
     KillReturnTweens();
     alreadyLose = false;
+    wonRound_ = false;
     returnRope = false;
     challengeMode = false;
     mapIdSelected = std::max(0, VC::CurrentMapId());
@@ -458,6 +460,7 @@ void GameplayController::Win() {
     if (gameState == GameState::lose) return;
     if (VC::Vibrate()) Platform::Haptics::Play(Platform::Haptics::Kind::Success);
     gameState = GameState::win;
+    wonRound_ = true;
     if (MapController* map = mapController.Get()) map->SoundLaughWin();
     Platform::Ref<MapController> map = mapController;
     After(*this, 0.5f, [map] {
@@ -473,7 +476,10 @@ void GameplayController::Win() {
 }
 
 void GameplayController::Lose(Vector2 hitPoint, InteractableObjController* objLose) {
-    if (gameState == GameState::win || alreadyLose) return;
+    // A won round stays won, also while a prompt over its win pop-up pauses it; and while a level is being
+    // set up no round runs (a hand resting on an enemy of the scene being swapped loses nothing). Either loss
+    // would pop up over the next round.
+    if (gameState == GameState::win || wonRound_ || gameState == GameState::setup || alreadyLose) return;
     alreadyLose = true;
     loseHitPoint = hitPoint;
     MapController* map = mapController.Get();

@@ -136,6 +136,7 @@ class GameplayController : public Platform::Component {
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
     float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
     std::string levelProblem_;
+    bool wonRound_ = false;  // this round was won: a pop-up's pause after it does not reopen it to a loss
 };
 
 }  // namespace Assets::Larkspan::Script

@@ -15,6 +15,7 @@
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelHome.h"
+#include "ui/PanelLose.h"
 #include "ui/PanelOfferSkin.h"
 
 using namespace LevelTest;
@@ -46,6 +47,37 @@ TEST_F(LevelFlow, SetupMapLoadsTheLevelAndEntersPlayWhenItReportsIn) {
     EXPECT_NEAR(hand().Position().y, -2.25f, 1e-4f);
     EXPECT_NEAR(gc().originLength, 1.0f, 1e-5f);
     EXPECT_EQ(Requests("PlayMusicGameplay:"), 1);  // the level has no own track: the playlist
+}
+
+TEST_F(LevelFlow, AnEnemyTouchedWhileALevelIsSetUpLosesNothing) {
+    gc().SetupMap(false, 1, false);
+    ASSERT_EQ(gc().gameState, GameState::setup);
+    gc().Lose({0.5f, 0.5f}, nullptr);
+    EXPECT_FALSE(gc().alreadyLose);
+    EXPECT_EQ(gc().gameState, GameState::setup);
+    Frames(1);
+    ASSERT_EQ(gc().gameState, GameState::play);
+    Seconds(2.5f);
+    EXPECT_FALSE(PanelLose::instance && PanelLose::instance->IsVisible());
+    gc().Lose({0.5f, 0.5f}, nullptr);  // in play it counts
+    EXPECT_EQ(gc().gameState, GameState::lose);
+}
+
+TEST_F(LevelFlow, AWonRoundPausedByAPromptIsNotLostAfterwards) {
+    gc().SetupMap(false, 1, false);
+    Frames(1);
+    ASSERT_EQ(gc().gameState, GameState::play);
+    gc().Win();
+    gc().gameState = GameState::pause;  // the rating prompt opens over the win pop-up
+    gc().Lose({0.5f, 0.5f}, nullptr);
+    EXPECT_FALSE(gc().alreadyLose);
+    Seconds(2.5f);
+    EXPECT_FALSE(PanelLose::instance && PanelLose::instance->IsVisible());
+    gc().SetupMap(false, 1, false);  // the next round can be lost again
+    for (int i = 0; i < 20 && gc().gameState != GameState::play; ++i) Frames(1);
+    ASSERT_EQ(gc().gameState, GameState::play);
+    gc().Lose({0.5f, 0.5f}, nullptr);
+    EXPECT_EQ(gc().gameState, GameState::lose);
 }
 
 TEST_F(LevelFlow, TheNextLevelReplacesThePreviousScene) {
