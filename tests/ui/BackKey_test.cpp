@@ -130,7 +130,7 @@ TEST_F(BackKeyTable, EveryTopScreenTakesTheKeyAndTheGameNeverQuits) {
          "level", "home"},
         {"coming soon after the last level",
          [](BackKeyTable& t) {
-             VC::SetCurrentMapId(11);
+             VC::SetCurrentMapId(static_cast<int>(GameplayController::instance->listMapId.size()) - 1);
              t.PlayFromHome();
              t.WinLevel();
              t.Seconds(4.0f);

@@ -358,23 +358,25 @@ TEST_F(FirstPlay, TheBackKeyClosesTheTopScreenAndIsIgnoredAtHome) {
 }
 
 TEST_F(FirstPlay, NextAfterTheLastLevelShowsComingSoonAndItsButtonGoesHome) {
-    VC::SetCurrentMapId(11);
+    const int count = static_cast<int>(gc().listMapId.size());
+    const std::string last = "LEVEL " + std::to_string(count);
+    VC::SetCurrentMapId(count - 1);
     PanelHome::instance->Show(false);
     PlayFromHome();
-    EXPECT_EQ(TextOf(kHudLevel), "LEVEL 12");
+    EXPECT_EQ(TextOf(kHudLevel), last);
     WinLevel();
     Seconds(4.0f);
     ASSERT_TRUE(WinShown());
-    EXPECT_EQ(VC::CurrentMapId(), 12);
+    EXPECT_EQ(VC::CurrentMapId(), count);
     Tap("Canvas/Win/Content/Next");
     EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
-    EXPECT_EQ(VC::CurrentMapId(), 11);
+    EXPECT_EQ(VC::CurrentMapId(), count - 1);
     EXPECT_EQ(gc().gameState, GameState::pause);
     Tap("Canvas/PanelComingSoon/Content/Card/Back");
     Frames(2);
     EXPECT_FALSE(PanelComingSoon::instance->IsVisible());
     EXPECT_TRUE(HomeShown());
-    EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), "LEVEL 12");
+    EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), last);
 }
 
 TEST_F(FirstPlay, AModalPopUpHoldsThePauseEveryFrameItIsVisible) {
@@ -396,13 +398,15 @@ TEST_F(FirstPlay, AModalPopUpHoldsThePauseEveryFrameItIsVisible) {
 }
 
 TEST_F(FirstPlay, PlayAfterTheLastLevelWasWonStartsTheLastLevelAgain) {
-    VC::SetCurrentMapId(12);  // one past the end, as the win of the last level leaves it
+    const int count = static_cast<int>(gc().listMapId.size());
+    const std::string last = "LEVEL " + std::to_string(count);
+    VC::SetCurrentMapId(count);  // one past the end, as the win of the last level leaves it
     PanelHome::instance->Show(false);
-    EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), "LEVEL 12");
+    EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), last);
     PlayFromHome();
-    EXPECT_EQ(VC::CurrentMapId(), 11);
-    EXPECT_EQ(LevelScene(), "SceneMap 12");
-    EXPECT_EQ(TextOf(kHudLevel), "LEVEL 12");
+    EXPECT_EQ(VC::CurrentMapId(), count - 1);
+    EXPECT_EQ(LevelScene(), "SceneMap " + std::to_string(gc().listMapId.back()));
+    EXPECT_EQ(TextOf(kHudLevel), last);
 }
 
 TEST_F(FirstPlay, TheCountdownShowsWholeSecondsAndTurnsRedFromThree) {

@@ -59,7 +59,7 @@ void GameWorld::SetUp() {
     Platform::Screen::height = 1920;
     Platform::EventSystem::Instance().SetInputArea(1080.0f, 1920.0f);
 
-    // The shipped assets, with fixture levels in place of the real ones: "SceneMap 1" .. "SceneMap 12".
+    // The shipped assets, with a fixture level in place of every real one ("SceneMap N").
     root = fs::temp_directory_path() / ("longarm_game_" + std::to_string(::getpid()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
@@ -71,9 +71,10 @@ void GameWorld::SetUp() {
     for (const char* scene : {"Startup.json", "MainScene.json"})
         fs::create_symlink(assets / "scenes" / scene, root / "scenes" / scene);
     const fs::path level = fs::path(LONGARM_TEST_FIXTURES) / "levels" / "TwoCorners.json";
-    for (int n = 1; n <= 12; ++n) {
-        const std::string file = "SceneMap " + std::to_string(n) + ".json";
-        fs::create_symlink(ShippedLevels() ? assets / "scenes" / file : level, root / "scenes" / file);
+    for (const auto& entry : fs::directory_iterator(assets / "scenes")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("SceneMap ", 0) != 0 || entry.path().extension() != ".json") continue;
+        fs::create_symlink(ShippedLevels() ? entry.path() : level, root / "scenes" / file);
     }
     Platform::Assets::SetRoot(root.string() + "/");
     Platform::Backend::SetAssetRoot(root.string());  // fonts open through the drawing backend's root

@@ -102,7 +102,7 @@ TEST_F(Screens, FirstPlayLooksRight) {
 
     Tap("Canvas/Lose/Content/Replay");
     WaitForPlay();
-    gc().SetupMap(false, 12, false);
+    gc().SetupMap(false, static_cast<int>(gc().listMapId.size()), false);  // one past the last level
     Seconds(0.5f);
     ASSERT_TRUE(PanelComingSoon::instance->IsVisible());
     std::string soon = SaveFrame("8_coming_soon");

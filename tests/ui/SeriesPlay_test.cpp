@@ -1,5 +1,5 @@
-// The shipped levels one after the other as a player goes through them: Play, the level won along its
-// hint path by a finger on the real pointer routing, the win pop-up (and the rating prompt when it takes its
+// The whole normal series one level after the other as a player goes through it: Play, the level won along
+// its hint path by a finger on the real pointer routing, the win pop-up (and the prompts when they take their
 // turn), Next; after the last, coming soon.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "progress/VariableController.h"
 #include "ui/PanelComingSoon.h"
 #include "ui/PanelGameplay.h"
+#include "ui/PanelLose.h"
+#include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
 #include "ui/PanelWin.h"
 
@@ -18,21 +20,24 @@ using namespace Assets::Larkspan::Script;
 
 namespace {
 
-class TwelveLevels : public GameWorld {
+class SeriesPlay : public GameWorld {
   protected:
     bool ShippedLevels() const override { return true; }
 };
 
 }  // namespace
 
-TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
+TEST_F(SeriesPlay, AreWonOneAfterTheOtherThroughTheScreens) {
     Open();
     PlayFromHome();
     int prompts = 0;
-    for (int index = 0; index < 12; ++index) {
+    const std::vector<int> maps = gc().listMapId;
+    const int count = static_cast<int>(maps.size());
+    ASSERT_GE(count, 12);
+    for (int index = 0; index < count; ++index) {
         SCOPED_TRACE("level " + std::to_string(index + 1));
         EXPECT_EQ(TextOf("Canvas/Gameplay/Content/LevelPill/Level"), "LEVEL " + std::to_string(index + 1));
-        EXPECT_EQ(gc().currentSceneName, "SceneMap " + std::to_string(index + 1));
+        EXPECT_EQ(gc().currentSceneName, "SceneMap " + std::to_string(maps[static_cast<size_t>(index)]));
         MapController* map = gc().mapController.Get();
         ASSERT_NE(map, nullptr);
         HintController* hint = map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
@@ -45,18 +50,24 @@ TEST_F(TwelveLevels, AreWonOneAfterTheOtherThroughTheScreens) {
         ASSERT_EQ(gc().gameState, GameState::win);
         Seconds(3.2f);
         ASSERT_TRUE(PanelWin::instance->IsVisible());
-        // The rating prompt takes its turns over the win pop-up; the player closes it.
+        EXPECT_FALSE(PanelLose::instance->IsVisible());  // a won round stays won under its prompts
+        // The rating and the cross-promotion prompts take their turns over the win pop-up; the player
+        // closes them.
         if (PanelRate::instance->IsVisible()) {
             ++prompts;
             Tap("Canvas/PanelRate/Content/Card/Close");
             EXPECT_FALSE(PanelRate::instance->IsVisible());
         }
+        if (PanelPush::instance && PanelPush::instance->IsVisible()) {
+            Tap("Canvas/PanelPush/Content/Card/Close");
+            EXPECT_FALSE(PanelPush::instance->IsVisible());
+        }
         EXPECT_EQ(VariableController::CurrentMapId(), index + 1);
-        EXPECT_EQ(VariableController::HighestMapIdAvailable(), std::min(index + 1, 11));
+        EXPECT_EQ(VariableController::HighestMapIdAvailable(), std::min(index + 1, count - 1));
         Tap("Canvas/Win/Content/Next");
-        if (index < 11) WaitForPlay();
+        if (index < count - 1) WaitForPlay();
     }
     EXPECT_TRUE(PanelComingSoon::instance->IsVisible());
-    EXPECT_EQ(VariableController::CurrentMapId(), 11);
+    EXPECT_EQ(VariableController::CurrentMapId(), count - 1);
     EXPECT_GE(prompts, 1);
 }
