@@ -244,15 +244,15 @@ Platform::Routine GameplayController::LoadLevelScene(std::string file) {
         co_await Platform::WaitFrames{1};
         co_return;
     }
-    const int index = VC::CurrentMapId();
-    if (index < 0 || static_cast<size_t>(index) >= listMapId.size()) {
-        Platform::Log::Error("GameplayController: level index " + std::to_string(index) +
-                             " is outside the normal level list (" + std::to_string(listMapId.size()) +
-                             " levels); back to the home screen");
+    // The map SetupMap picked from the series being played (normal, challenge or event); the normal list's
+    // entry at CurrentMapId would load a normal level for the others.
+    if (currentMap <= 0) {
+        Platform::Log::Error("GameplayController: no map number for the level (" +
+                             std::to_string(currentMap) + "); back to the home screen");
         LeaveLevel(nullptr);
         co_return;
     }
-    const std::string name = "SceneMap " + std::to_string(listMapId[static_cast<size_t>(index)]);
+    const std::string name = "SceneMap " + std::to_string(currentMap);
     loadSceneOp_ = Platform::SceneManager::LoadSceneAsync(name, Platform::LoadSceneMode::Additive);
     currentSceneName = name;
     Platform::Ref<GameplayController> self(this);

@@ -124,7 +124,7 @@ class GameplayController : public Platform::Component {
     static constexpr float kLevelHalfWidth = 2.8125f;
 
   private:
-    // Loads the series' level at CurrentMapId, or the scene file `file` when it is given.
+    // Loads the map SetupMap picked from the series being played, or the scene file `file` when it is given.
     Platform::Routine LoadLevelScene(std::string file = {});
     void OnLevelLoaded(Platform::AsyncOperation& op);
     // Drops a level that cannot be played and goes back to the home screen.

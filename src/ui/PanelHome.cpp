@@ -26,6 +26,7 @@ LONGARM_ACTION(PanelHome, ButtonSelectLv)
 LONGARM_ACTION(PanelHome, ButtonSetting)
 LONGARM_ACTION(PanelHome, ButtonShop)
 LONGARM_ACTION(PanelHome, ButtonMoregames)
+LONGARM_ACTION(PanelHome, ButtonEvent)
 
 void PanelHome::Awake() {
     if (!instance) instance = this;
@@ -140,6 +141,19 @@ void PanelHome::ButtonPlay() {
         gc->SetupMap(false, VC::CurrentMapChallengeId(), true);
     else
         gc->SetupMap(false, VC::CurrentMapId(), false);
+    Hide(false);
+}
+
+// Unlocked as ButtonPanelHalloween shows it: from the sixth level on ("unlock after level 5").
+void PanelHome::ButtonEvent() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc || gc->listMapIdHalloween.empty() || ThemeNow() != EventType::halloween ||
+        VC::HighestMapIdAvailable() <= 4)
+        return;
+    VC::SetCurrentMapType(EventType::halloween);
+    const int count = static_cast<int>(gc->listMapIdHalloween.size());
+    if (VC::CurrentMapHalloweenID() >= count) VC::SetCurrentMapHalloweenID(count - 1);
+    gc->SetupMap(false, std::max(0, VC::CurrentMapHalloweenID()), false);
     Hide(false);
 }
 

@@ -43,7 +43,7 @@ const std::set<std::string> kFullBleed = {
     "arm_inner",      "arm_outline",     "enemy_laser",    "enemy_spikes",         "wall_brick",
     "wall_glass",     "bg_room",         "ui_bg_home",     "ui_bg_home_halloween", "ui_card_top",
     "ui_card_bottom", "barrier_outline", "bg_room_middle", "bg_room_top",          "bg_room_bottom",
-    "bg_room_left",   "bg_room_right"};
+    "bg_room_left",   "bg_room_right",   "event_night"};
 // Cut from bg_room.svg by tools/make_backdrop_parts.sh: the margins are plain wall and floor by design.
 const std::set<std::string> kPlainParts = {"bg_room_top", "bg_room_bottom", "bg_room_left", "bg_room_right"};
 

@@ -348,6 +348,12 @@ bool Recipe::Set(const std::string& key, const std::string& value, std::string& 
             return false;
         }
         oneBendProof = value == "1";
+    } else if (key == "look") {
+        if (value != "normal" && value != "halloween") {
+            error = "look: expected normal or halloween, got \"" + value + "\"";
+            return false;
+        }
+        halloween = value == "halloween";
     } else if (key == "objects") {
         objects.clear();
         std::stringstream list(value);
@@ -423,6 +429,7 @@ bool Recipe::Validate(std::string& error) const {
 bool LayOut(const Recipe& recipe, Rng& rng, Layout& out, Failure& why) {
     out = Layout{};
     out.thiefRight = rng.Chance(0.5f);
+    out.halloween = recipe.halloween;
     out.rewardSprite = kRewards[rng.Int(0, 3)];
     out.rewardRemark = kRewardRemarks[rng.Int(0, 3)];
     out.music = rng.Chance(0.5f) ? "sounds/music_gameplay_1.ogg" : "sounds/music_gameplay_2.ogg";

@@ -26,9 +26,11 @@ struct Recipe {
     bool oneBendProof = true;  // reject a layout that some one-bend drag wins
     int tries = 400;           // layouts tried at most per level
     float seconds = 60.0f;     // wall seconds at most per level
+    bool halloween = false;    // "look = halloween": the event series' seasonal look
 
     // Reads "key = value" lines (# starts a comment): width, height, objects (comma list of kinds), barriers
-    // and enemies ("3" or "2..4"), difficulty, tolerance, onebend (0/1), tries, seconds. False with a
+    // and enemies ("3" or "2..4"), difficulty, tolerance, onebend (0/1), tries, seconds, look (normal or
+    // halloween). False with a
     // one-line reason.
     bool Set(const std::string& key, const std::string& value, std::string& error);
     bool ReadText(const std::string& text, std::string& error);

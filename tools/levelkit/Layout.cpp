@@ -206,6 +206,21 @@ std::string Layout::SceneJson() const {
                        "[{\"type\": \"SpriteRenderer\", \"fields\": {\"sprite\": \"" +
                        rewardSprite + "\", \"size\": [0.46, 0.46], \"sortingOrder\": 7}}]}]" + flip + "}");
     children.push_back("{\"name\": \"Mask\"}");
+    if (halloween) {
+        // Decorations only: no collider, drawn over the room and under everything that plays.
+        children.push_back(
+            "{\"name\": \"Night\", \"position\": [0, 0.25], \"components\": [{\"type\": "
+            "\"SpriteRenderer\", \"fields\": {\"sprite\": \"sprites/event_night.svg\", \"size\": [7.6, "
+            "13.5], \"color\": [1, 1, 1, 0.45], \"sortingOrder\": -90}}]}");
+        const Vector2 pumpkin{thiefRight ? -2.2f : 2.2f, -4.35f};
+        children.push_back("{\"name\": \"Pumpkin\", \"position\": " + Pair(pumpkin) +
+                           ", \"components\": [{\"type\": \"SpriteRenderer\", \"fields\": {\"sprite\": "
+                           "\"sprites/prop_pumpkin.svg\", \"size\": [0.7, 0.7], \"sortingOrder\": -80}}]}");
+        for (float x : {-1.9f, 1.4f})
+            children.push_back("{\"name\": \"Bat\", \"position\": " + Pair({x, 4.55f + 0.2f * x}) +
+                               ", \"components\": [{\"type\": \"SpriteRenderer\", \"fields\": {\"sprite\": "
+                               "\"sprites/prop_bat.svg\", \"size\": [0.6, 0.3], \"sortingOrder\": -80}}]}");
+    }
     std::string hintJson = "{\"template\": \"prefabs/level/Hint.json\", \"children\": [";
     for (size_t i = 0; i < hint.size(); ++i)
         hintJson += (i ? ", " : "") + std::string("{\"name\": \"P") + std::to_string(i) +

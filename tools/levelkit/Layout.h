@@ -52,6 +52,7 @@ struct Layout {
     std::string music = "sounds/music_gameplay_1.ogg";
     std::vector<Piece> pieces;
     std::vector<Vector2> hint;  // markers in the root's space, from the hand's rest point to the reward
+    bool halloween = false;     // the event series' look: a night sky over the room, pumpkins and bats
 
     Vector2 Shoulder() const;  // the arm's anchor ("Start")
     Vector2 HandRest() const;  // where the hand rests ("End")
