@@ -7,6 +7,7 @@
 
 #include "GameWorld.h"
 #include "platform/device/ExternalUrl.h"
+#include "platform/gui/ScrollRect.h"
 #include "progress/VariableController.h"
 #include "ui/LockedPress.h"
 #include "ui/PanelHome.h"
@@ -43,6 +44,13 @@ TEST_F(LockedPresses, WobbleAndSoundAndOpenNothing) {
             PanelLevel::instance->Show(false);
             Frames(2);
             ASSERT_TRUE(PanelLevel::instance->IsVisible());
+            // The coming-soon cell ends the grid, pages below the first with the whole series in it.
+            if (c.path.ends_with("ComingSoon"))
+                if (auto* scroll =
+                        PanelLevel::instance->scrollViewClassic->GetComponent<Platform::ScrollRect>()) {
+                    scroll->SetVerticalNormalizedPosition(0.0f);
+                    Frames(2);
+                }
         }
         Platform::Transform& t = Object(c.path).transform();
         const float rest = t.localRotation();

@@ -204,18 +204,18 @@ TEST_F(Settings, DeveloperJumpsGoToTheLevelAndIgnoreWhatIsNoNumber) {
         const char* button;
         const char* written;
         bool starts;
-        int mapId;  // CurrentMapId (or CurrentMapChallengeId) afterwards
+        int mapId;  // CurrentMapId (or CurrentMapChallengeId) afterwards; -1: the normal list's last index
         bool challenge;
     };
     const Case cases[] = {
         {"SetMap", "3", true, 2, false},
         {"SetMap", "0", true, 0, false},
         {"SetMap", "-4", true, 0, false},
-        {"SetMap", "99", true, 11, false},
+        {"SetMap", "999", true, -1, false},
         {"SetMap", "", false, 5, false},
         {"SetMap", "-", false, 5, false},
         {"SetMapOrigin", "7", true, 6, false},
-        {"SetMapOrigin", "40", false, 5, false},
+        {"SetMapOrigin", "150", false, 5, false},  // no map 150 in the list
         {"SetMapChallenge", "2", true, 1, true},
         {"SetMapChallenge", "9", true, 1, true},
         {"SetMapChallengeOrigin", "11", true, 0, true},
@@ -234,7 +234,9 @@ TEST_F(Settings, DeveloperJumpsGoToTheLevelAndIgnoreWhatIsNoNumber) {
         Frames(3);
         EXPECT_EQ(Shown(kHack), !c.starts);
         EXPECT_EQ(Shown("Canvas/Gameplay/Content"), c.starts);
-        EXPECT_EQ(c.challenge ? VC::CurrentMapChallengeId() : VC::CurrentMapId(), c.mapId);
+        const int last = static_cast<int>(gc().listMapId.size()) - 1;
+        EXPECT_EQ(c.challenge ? VC::CurrentMapChallengeId() : VC::CurrentMapId(),
+                  c.mapId < 0 ? last : c.mapId);
         if (c.starts) {
             EXPECT_EQ(VC::ChallengeOnLastTime(), c.challenge);
         }
