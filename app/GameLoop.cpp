@@ -137,7 +137,9 @@ bool GameLoop::Frame() {
     if (replay_) {
         Platform::PixelSize logical = display_.LogicalSize();
         replay_->AfterFrame(static_cast<float>(logical.width), static_cast<float>(logical.height));
-        if (replay_->Finished()) running_ = false;
+        // A finished replay runs 0.75 s more of game time, so that what its end sets off (the level record
+        // sent half a second after a win) happens before the program quits; the result is already fixed.
+        if (replay_->Finished() && ++framesAfterReplay_ > 45) running_ = false;
     }
 
     // A headless replay is simulation only: it draws just the frame a screenshot is asked of. A frame that

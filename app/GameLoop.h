@@ -50,6 +50,7 @@ class GameLoop {
     bool running_ = false;
     int exitCode_ = 0;
     long long frame_ = 0;
+    int framesAfterReplay_ = 0;          // frames run since the replay finished
     double last_ = 0.0;                  // seconds on the steady clock at the previous frame
     double refreshPeriod_ = 1.0 / 60.0;  // seconds between the screen's refreshes: the shortest frame
 };

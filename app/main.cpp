@@ -1,6 +1,9 @@
 // The game program: parses the command line and runs the frame loop (window or headless).
 #include <SDL.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +14,7 @@
 #include "GameLoop.h"
 #include "Replay.h"
 #include "Startup.h"
+#include "platform/net/HttpClient.h"
 #include "platform/prefs/Prefs.h"
 
 int main(int argc, char** argv) {
@@ -45,6 +49,15 @@ int main(int argc, char** argv) {
         if (code == 0) code = replayCode;
     } else {
         std::fprintf(stderr, "longarm: %s\n", error.c_str());
+    }
+    // Requests still in flight (a level record sent as the game quits) get a moment to reach the services;
+    // nothing is retried or kept for later.
+    if (auto* http = dynamic_cast<Platform::HttpClient*>(&Platform::IHttpClient::Current())) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            http->DeliverCompleted();
+        }
     }
     loop.Stop();
     Platform::Prefs::Install(nullptr);  // closes prefs.db

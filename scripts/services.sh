@@ -4,13 +4,15 @@
 #   scripts/services.sh DATA_DIR        start it when it is not answering
 #   scripts/services.sh DATA_DIR stop   stop the one this script started
 # The keys are made once per data folder (random), kept there readable by this user only; the server keeps
-# only their SHA-256 digests. The port is a setting: LONGARM_SERVICES_PORT (default 8443).
+# only their SHA-256 digests. The port is a setting: LONGARM_SERVICES_PORT (default 8443); the store
+# LONGARM_SERVICES_STORE (default SQLite in the data folder).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${1:?data folder}"
 what="${2:-start}"
 dir="$data/services"
 port="${LONGARM_SERVICES_PORT:-8443}"
+store="${LONGARM_SERVICES_STORE:-}"  # "" (SQLite) or clickhouse://HOST:PORT/DB
 bin="$root/build/release/longarm-services"
 mkdir -p "$dir" && chmod 700 "$dir"
 
@@ -38,7 +40,7 @@ sha() { printf '%s' "$1" | sha256sum | cut -d' ' -f1; }
 cat > "$dir/server.json" <<JSON
 {"host": "127.0.0.1", "port": $port, "dataDir": "$dir/data", "configDir": "$root/services/data",
  "certFile": "$dir/tls/cert.pem", "keyFile": "$dir/tls/key.pem", "publicUrl": "$base",
- "apiKeySha256": ["$(sha "$apikey")"], "accessKeySha256": ["$(sha "$access")"]}
+ "store": "$store", "apiKeySha256": ["$(sha "$apikey")"], "accessKeySha256": ["$(sha "$access")"]}
 JSON
 
 answering() { curl -s -o /dev/null --max-time 2 --cacert "$dir/tls/cert.pem" "$base/health"; }
@@ -50,7 +52,7 @@ if ! answering; then
   answering || echo "longarm: the services server did not start (see $dir/server.log); playing offline" >&2
 fi
 
-app="$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["applicationId"])' "$root/assets/settings.json")"
+app="$(sed -n 's/.*"applicationId": *"\([^"]*\)".*/\1/p' "$root/assets/settings.json")"
 cat <<ENV
 export LONGARM_SETTING_REMOTESERVICEURL='$base'
 export LONGARM_SETTING_PROMOSERVICEURL='$base'

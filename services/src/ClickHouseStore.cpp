@@ -91,10 +91,12 @@ bool ClickHouseStore::Query(const std::string& sql, const std::string& body, std
     client.set_connection_timeout(2, 0);
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
-    const std::string path =
-        "/?database=" + address_.database + "&query=" + httplib::detail::encode_query_param(sql);
-    auto res = body.empty() ? client.Post(path.c_str(), "", 0, "text/plain")
-                            : client.Post(path.c_str(), body, "application/octet-stream");
+    // The database is named in the query string except for making it. A statement without data goes as the
+    // body (this server needs a length on every POST); an INSERT names its statement in the query string.
+    const bool makesDatabase = sql.rfind("CREATE DATABASE", 0) == 0;
+    std::string path = makesDatabase ? std::string("/?") : "/?database=" + address_.database + "&";
+    if (!body.empty()) path += "query=" + httplib::detail::encode_query_param(sql);
+    auto res = client.Post(path.c_str(), body.empty() ? sql : body, "text/plain");
     if (!res || res->status != 200) return false;
     if (out) *out = res->body;
     return true;
@@ -102,11 +104,13 @@ bool ClickHouseStore::Query(const std::string& sql, const std::string& body, std
 
 bool ClickHouseStore::EnsureTable() {
     if (tableReady_) return true;
-    tableReady_ = Query(
-        "CREATE TABLE IF NOT EXISTS records (uid String, kind String, received_ms Int64, "
-        "client_time Int64, level Int64, duration Int64, status String, place String, type String, "
-        "body String) ENGINE = ReplacingMergeTree() ORDER BY uid",
-        "", nullptr);
+    tableReady_ =
+        Query("CREATE DATABASE IF NOT EXISTS " + address_.database, "", nullptr) &&
+        Query(
+            "CREATE TABLE IF NOT EXISTS records (uid String, kind String, received_ms Int64, "
+            "client_time Int64, level Int64, duration Int64, status String, place String, type String, "
+            "body String) ENGINE = ReplacingMergeTree() ORDER BY uid",
+            "", nullptr);
     return tableReady_;
 }
 

@@ -36,9 +36,11 @@ struct Statement {
     }
 };
 
+// Record ids only grow (AUTOINCREMENT): the ClickHouse spool empties itself, and an id used again would make
+// a new record look like one ClickHouse already has.
 const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS records(
-  id INTEGER PRIMARY KEY, kind TEXT NOT NULL, received_ms INTEGER NOT NULL, client_time INTEGER NOT NULL,
+  id INTEGER PRIMARY KEY AUTOINCREMENT, kind TEXT NOT NULL, received_ms INTEGER NOT NULL, client_time INTEGER NOT NULL,
   level INTEGER NOT NULL, duration INTEGER NOT NULL, status TEXT NOT NULL, place TEXT NOT NULL,
   type TEXT NOT NULL, body TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS users(player_id TEXT PRIMARY KEY, body TEXT NOT NULL, updated_ms INTEGER NOT NULL);

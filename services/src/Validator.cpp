@@ -95,7 +95,7 @@ bool DepthAtMost(std::string_view text, int limit) {
     return true;
 }
 
-bool FitsType(const nlohmann::json& v, Type t) {
+bool FitsType(const nlohmann::ordered_json& v, Type t) {
     switch (t) {
         case Type::Int:
             return v.is_number_integer() && v.get<std::int64_t>() >= -2147483648LL &&
@@ -130,7 +130,7 @@ bool ValidateRecord(std::string_view body, Record& out, std::string& error) {
         error = "record nested too deep";
         return false;
     }
-    nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(body, nullptr, false);
     if (doc.is_discarded()) {
         error = "record is not JSON";
         return false;
@@ -160,7 +160,7 @@ bool ValidateRecord(std::string_view body, Record& out, std::string& error) {
         if (doc.contains("adWhere")) r.where = doc["adWhere"].get<std::string>();
         if (doc.contains("type")) r.type = doc["type"].get<std::string>();
         if (doc.contains("player_id")) r.playerId = doc["player_id"].get<std::string>();
-        r.json = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        r.json = doc.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
         out = std::move(r);
         return true;
     }
