@@ -103,6 +103,11 @@ void Settings::Load(const std::string& userDataDir) {
     SceneManager::SetObjectsPerFrame(static_cast<size_t>(std::max(1, GetInt("sceneObjectsPerFrame", 200))));
 }
 
+bool Settings::MergeText(const std::string& label, const std::string& text) {
+    std::lock_guard lock(state().mutex);
+    return MergeFile(label, text);
+}
+
 bool Settings::Has(const std::string& key) {
     return !Lookup(key).is_null();
 }

@@ -13,6 +13,10 @@ class Settings {
     // file gives one log line and leaves the defaults. Values are never logged (some are keys or hosts).
     static void Load(const std::string& userDataDir = "");
 
+    // Merges one settings document over the values, key by key, as Load does with each file; false (one log
+    // line naming `label`) when it is not a JSON object. For tools and fuzzing.
+    static bool MergeText(const std::string& label, const std::string& text);
+
     // Typed reads. An environment variable LONGARM_SETTING_<KEY> (the key upper-cased, other characters
     // as '_': "adUnitId" -> LONGARM_SETTING_ADUNITID) wins over the files; a value of the wrong type reads
     // as `fallback` (one warning per key).
