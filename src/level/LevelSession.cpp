@@ -34,6 +34,15 @@ void SettleResult(LevelSession& session) {
     }
 }
 
+// A prompt that opens over a level being played (the cross-promotion turn at a level's start, a rating
+// prompt due from the last result) holds the round at pause; a player closes it and plays on.
+void ClosePromptsOverPlay() {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc || gc->gameState != GameState::pause) return;
+    if (PanelRate::instance && PanelRate::instance->IsVisible()) PanelRate::instance->Hide(false);
+    if (PanelPush::instance && PanelPush::instance->IsVisible()) PanelPush::instance->Hide(false);
+}
+
 }  // namespace
 
 // The screens a player closes before starting a level by a button: the start-up loading screen (it settles
@@ -135,7 +144,10 @@ bool LevelSession::StartScene(const std::string& file, std::string& error) {
 std::string LevelSession::Play(LevelBot& bot, double settleSeconds) {
     // A drag longer than a few minutes of game time is a bot that lost its way.
     const long long limit = frames + static_cast<long long>(300.0 / step);
-    while (bot.Step() == LevelBot::Status::running && frames < limit) Frame();
+    while (bot.Step() == LevelBot::Status::running && frames < limit) {
+        ClosePromptsOverPlay();
+        Frame();
+    }
     Frame();  // the release reaches the game
     const long long settle = static_cast<long long>(settleSeconds / step);
     long long quiet = 0;

@@ -43,7 +43,7 @@ TEST_F(SeriesPlay, AreWonOneAfterTheOtherThroughTheScreens) {
         HintController* hint = map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
         ASSERT_NE(hint, nullptr);
         LevelBot bot;
-        bot.Follow(hint->PathPoints());
+        bot.Follow(hint->PathPoints(), hint->PathWaits());
         for (int f = 0; f < 3600 && bot.Step() == LevelBot::Status::running; ++f) Frames(1);
         ASSERT_EQ(bot.status(), LevelBot::Status::released) << bot.problem();
         for (int f = 0; f < 600 && gc().gameState != GameState::win; ++f) Frames(1);

@@ -8,6 +8,7 @@
 // the fewest bends that win: 0 (straight), 1, or "more"; from map 13 on a level that one bend wins fails.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,8 @@ struct Options {
     bool verbose = false;
     bool bends = false;
     int gridX = 20, gridY = 36;  // points of the one-bend search across and up the room
+    bool via = false;            // --via X,Y: the one-bend search tries this world point alone
+    Platform::Vector2 viaPoint{};
     std::vector<std::string> files;
 };
 
@@ -98,6 +101,11 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(g) || std::sscanf(g.c_str(), "%dx%d", &o.gridX, &o.gridY) != 2 || o.gridX < 2 ||
                 o.gridY < 2 || o.gridX > 200 || o.gridY > 200)
                 return false;
+        } else if (a == "--via") {
+            std::string g;
+            if (!value(g) || std::sscanf(g.c_str(), "%f,%f", &o.viaPoint.x, &o.viaPoint.y) != 2) return false;
+            o.via = true;
+            o.bends = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || (!a.empty() && a[0] == '-')) {
@@ -274,8 +282,22 @@ struct BendSearch {
     bool won = false;
     Platform::Vector2 via{};
     int tried = 0;
+    int unconfirmed = 0;  // wins that a fresh game did not repeat
     double seconds = 0.0;
 };
+
+// Plays the drag through `via` again in a game opened afresh: a win that only comes after hundreds of
+// earlier drags in the same game is no win a player can have.
+bool ConfirmedInFreshGame(LevelSession& session, const Level& level, const Options& o, Platform::Vector2 via,
+                          Platform::Vector2 reward) {
+    std::string error;
+    if (!session.Open(o.mainScene, error) || !Start(session, level, error)) return false;
+    LevelBot bot;
+    bot.frameSeconds = session.step;
+    bot.Follow({via, reward});
+    const bool won = session.Play(bot, 1.0) == "win";
+    return won;
+}
 
 BendSearch SearchOneBend(LevelSession& session, const Level& level, const Options& o) {
     BendSearch result;
@@ -298,6 +320,7 @@ BendSearch SearchOneBend(LevelSession& session, const Level& level, const Option
     auto length = [&](Platform::Vector2 p) {
         return Platform::Vector2::Distance(hand, p) + Platform::Vector2::Distance(p, reward);
     };
+    if (o.via) grid = {o.viaPoint};
     std::sort(grid.begin(), grid.end(),
               [&](Platform::Vector2 a, Platform::Vector2 b) { return length(a) < length(b); });
     for (const Platform::Vector2& p : grid) {
@@ -306,7 +329,18 @@ BendSearch SearchOneBend(LevelSession& session, const Level& level, const Option
         LevelBot bot;
         bot.frameSeconds = session.step;
         bot.Follow({p, reward});
-        if (session.Play(bot, 1.0) == "win") {
+        const std::string got = session.Play(bot, 1.0);
+        // The flow finishes a loss on its own timers (the remark, the lose pop-up 2 s later); a drag started
+        // before they ran would meet the pop-up, as no player can.
+        for (int k = 0; got == "lose" && k < static_cast<int>(2.2 / session.step); ++k) session.Frame();
+        if (o.verbose)
+            std::printf("    via (%.2f, %.2f): %s\n", static_cast<double>(p.x), static_cast<double>(p.y),
+                        got.c_str());
+        if (got == "win" && !ConfirmedInFreshGame(session, level, o, p, reward)) {
+            ++result.unconfirmed;
+            continue;
+        }
+        if (got == "win") {
             result.won = true;
             result.via = p;
             break;
@@ -315,6 +349,9 @@ BendSearch SearchOneBend(LevelSession& session, const Level& level, const Option
     result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
 }
+
+// Seconds each hint wait may be off and the level still be won.
+constexpr float kWaitSlack = 0.25f;
 
 char Buffer[512];
 
@@ -330,7 +367,7 @@ int main(int argc, char** argv) {
     if (!ParseArgs(argc, argv, o)) {
         std::fprintf(stderr,
                      "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
-                     "[--csv FILE] [--bends [--grid WxH]] [--verbose] [LEVEL.json...]\n");
+                     "[--csv FILE] [--bends [--grid WxH] [--via X,Y]] [--verbose] [LEVEL.json...]\n");
         return 2;
     }
     if (!o.assets.empty()) Platform::Assets::SetRoot(o.assets);
@@ -425,9 +462,34 @@ int main(int argc, char** argv) {
                 if (!o.replays.empty()) WriteReplay(o, level, "hint", bot, session, hintResult);
                 if (hintResult != "win") {
                     ok = false;
-                    verdict = "hint path: " + hintResult +
-                              (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
+                    verdict = "hint path: " + hintResult + " after " + Seconds(hintSeconds) +
+                              (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ", state " + std::to_string(static_cast<int>(GameplayController::instance->gameState)) + ")" : "");
                 }
+            }
+        }
+        // A player is not frame-exact: the hint must also win with every wait a little shorter and longer.
+        for (const float slack : {-kWaitSlack, kWaitSlack}) {
+            if (!ok || waitSeconds <= 0.0f) break;
+            if (!Start(session, level, error)) {
+                ok = false;
+                verdict = "restart: " + error;
+                break;
+            }
+            MapController* map = GameplayController::instance->mapController.Get();
+            std::vector<float> waits = map->objHint->GetComponent<HintController>()->PathWaits();
+            for (float& w : waits)
+                if (w > 0.0f) w = std::max(0.0f, w + slack);
+            LevelBot bot;
+            bot.frameSeconds = session.step;
+            bot.Follow(path, waits);
+            const std::string got = session.Play(bot);
+            if (got != "win") {
+                ok = false;
+                char text[96];
+                std::snprintf(text, sizeof text,
+                              "hint path with every wait %.2f s %s: ", static_cast<double>(std::fabs(slack)),
+                              slack < 0 ? "shorter" : "longer");
+                verdict = text + got + (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
             }
         }
         // Straight from the hand to the reward: the level must not be won.
@@ -461,8 +523,9 @@ int main(int argc, char** argv) {
                                   static_cast<double>(b.via.x), static_cast<double>(b.via.y), b.tried,
                                   b.seconds);
                 else
-                    std::snprintf(text, sizeof text, ", bends: more (%d one-bend drags lose, %.1f s)",
-                                  b.tried, b.seconds);
+                    std::snprintf(text, sizeof text, ", bends: more (%d one-bend drags lose, %.1f s%s)",
+                                  b.tried, b.seconds,
+                                  b.unconfirmed ? ", a late win not repeated afresh" : "");
                 bendText = text;
                 if (b.won && level.map >= 13) {
                     ok = false;
