@@ -462,8 +462,13 @@ int main(int argc, char** argv) {
                 if (!o.replays.empty()) WriteReplay(o, level, "hint", bot, session, hintResult);
                 if (hintResult != "win") {
                     ok = false;
-                    verdict = "hint path: " + hintResult + " after " + Seconds(hintSeconds) +
-                              (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ", state " + std::to_string(static_cast<int>(GameplayController::instance->gameState)) + ")" : "");
+                    verdict =
+                        "hint path: " + hintResult + " after " + Seconds(hintSeconds) +
+                        (bot.status() == LevelBot::Status::stuck
+                             ? " (" + bot.problem() + ", state " +
+                                   std::to_string(static_cast<int>(GameplayController::instance->gameState)) +
+                                   ")"
+                             : "");
                 }
             }
         }
@@ -489,7 +494,8 @@ int main(int argc, char** argv) {
                 std::snprintf(text, sizeof text,
                               "hint path with every wait %.2f s %s: ", static_cast<double>(std::fabs(slack)),
                               slack < 0 ? "shorter" : "longer");
-                verdict = text + got + (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
+                verdict =
+                    text + got + (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
             }
         }
         // Straight from the hand to the reward: the level must not be won.
