@@ -8,21 +8,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Assets.h"
 #include "platform/core/Log.h"
-#include "platform/render/backend/ImageApi.h"
-#include "platform/render/backend/RasterCache.h"
+#include "platform/render/backend/ArtSource.h"
 #include "platform/render/backend/SvgRaster.h"
-#include "platform/render/backend/WorkPool.h"
 
 namespace Platform::Backend {
 
 namespace {
 
-constexpr int kMaxSide = 4096;                      // largest texture side we make
-constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;  // larger sprite files are refused
-constexpr std::size_t kDefaultBudget = 96u << 20;   // texture bytes kept before old ones are dropped
-constexpr int kStepsPerOctave = 4;                  // SVG scale ladder: 2^(1/4) apart
+constexpr int kMaxSide = ArtSource::kMaxSide;      // largest texture side we make
+constexpr std::size_t kDefaultBudget = 96u << 20;  // texture bytes kept before old ones are dropped
+constexpr int kStepsPerOctave = 4;                 // SVG scale ladder: 2^(1/4) apart
 
 enum class VariantKind { Sized, Tiled, Outline };
 
@@ -44,19 +40,6 @@ struct Source {
     std::string name;      // its path, for log lines
 };
 
-bool EndsWithSvg(const std::string& path) {
-    if (path.size() < 4) return false;
-    std::string ext = path.substr(path.size() - 4);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
-    return ext == ".svg";
-}
-
-// An SVG document by the image library's own test (an "<svg" element within the first 4 KB), made here so
-// that art from the raster cache needs no image library at all.
-bool LooksLikeSvg(const std::string& bytes) {
-    return bytes.substr(0, 4096).find("<svg") != std::string::npos;
-}
-
 // Scale factor of a ladder step.
 float StepScale(int step) {
     return std::pow(2.0f, static_cast<float>(step) / kStepsPerOctave);
@@ -68,24 +51,6 @@ int StepFor(float scale) {
     return static_cast<int>(std::ceil(std::log2(scale) * kStepsPerOctave - 1e-3f));
 }
 
-SDL_Surface* NewRgba(int w, int h) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (s) SDL_FillRect(s, nullptr, 0);
-    return s;
-}
-
-// Resamples to exactly w x h (linear), consuming `s`.
-SDL_Surface* Resize(SDL_Surface* s, int w, int h) {
-    if (!s || (s->w == w && s->h == h)) return s;
-    SDL_Surface* out = NewRgba(w, h);
-    if (out && SDL_SoftStretchLinear(s, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    SDL_FreeSurface(s);
-    return out;
-}
-
 }  // namespace
 
 struct TextureCache::Impl {
@@ -93,11 +58,10 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, Source> sources;
     CachedTexture fallback, white, dot, none;
     long long frame = 1;
-    long long rasterisations = 0;
     unsigned long long generation = 0;
     std::size_t bytes = 0;
     std::size_t budget = kDefaultBudget;
-    RasterCache disk;
+    ArtSource art;
 
     // A w x h RGBA32 texture filled by rows from `blocks` (surfaces or cached pixels stacked top to bottom,
     // each given as pixels, pitch and height): no whole surface is made in between.
@@ -161,49 +125,10 @@ struct TextureCache::Impl {
         t = CachedTexture{};
     }
 
-    bool ReadFile(const std::string& path, std::string& out, std::string& why) {
-        if (!Assets::IsSafePath(path)) {
-            why = "not a plain relative path";
-            return false;
-        }
-        AssetData file = Assets::Read(path);
-        if (!file) {
-            why = file.error;
-            return false;
-        }
-        if (file.data.empty() || file.data.size() > kMaxFileBytes) {
-            why = file.data.empty() ? "empty file" : "file too large";
-            return false;
-        }
-        out = std::move(file.data);
-        return true;
-    }
-
-    // The art of `src` as an RGBA surface; SVG at the given size (aspect kept), images as decoded.
+    // The art of `src` as an RGBA surface from the art source; SVG at the given size (aspect kept), images
+    // as decoded.
     SDL_Surface* Decode(const Source& src, int w, int h) {
-        if (src.bytes.empty()) return nullptr;
-        const Uint64 start = SDL_GetPerformanceCounter();
-        SDL_Surface* s = nullptr;
-        if (src.kind == Source::Kind::Svg && (s = disk.Load(src.bytes, w, h))) {
-            LogRaster(src, s->w, s->h, start, "from the cache in");
-            return s;
-        }
-        ++rasterisations;
-        if (src.kind == Source::Kind::Svg) {
-            s = RasteriseSvg(src.bytes, w, h);
-            if (s) disk.Store(src.bytes, *s);
-        } else {
-            SDL_RWops* rw = SDL_RWFromConstMem(src.bytes.data(), static_cast<int>(src.bytes.size()));
-            s = rw && Image() ? ToRgba(Image()->Load_RW(rw, 1)) : nullptr;
-        }
-        if (s) LogRaster(src, s->w, s->h, start);
-        return s;
-    }
-
-    static void LogRaster(const Source& src, int w, int h, Uint64 start, const std::string& how = "in") {
-        const Uint64 us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
-        Log::Debug("render: " + src.name + " " + std::to_string(w) + "x" + std::to_string(h) + " " + how +
-                   " " + std::to_string(us) + " us");
+        return art.Raster(src.name, src.bytes, src.kind == Source::Kind::Svg, w, h);
     }
 
     // A raster of a trusted SVG failed: from now on it is missing, with one line.
@@ -215,12 +140,6 @@ struct TextureCache::Impl {
         src.variants.clear();
         src.kind = Source::Kind::Missing;
         src.bytes.clear();
-    }
-
-    // Exactly w x h pixels of the art (tiles and silhouettes need the size to the pixel).
-    SDL_Surface* DecodeExact(const Source& src, int w, int h) {
-        return Resize(
-            Decode(src, src.kind == Source::Kind::Svg ? w : 0, src.kind == Source::Kind::Svg ? h : 0), w, h);
     }
 
     // The ladder step and raster size ForSize uses for art drawn at about pixelWidth x pixelHeight.
@@ -249,14 +168,13 @@ struct TextureCache::Impl {
     }
 
     // The raster of this plan from the disk cache, made a texture; false on a miss.
-    bool AddCached(Source& src, const Plan& plan, Uint64 start) {
-        const RasterView view = disk.Map(src.bytes, plan.w, plan.h);
+    bool AddCached(Source& src, const Plan& plan) {
+        const RasterView view = art.Cached(src.bytes, plan.w, plan.h);
         if (!view) return false;
         Variant v{VariantKind::Sized, plan.step, 0, 0, 0, UploadView(view), frame};
         if (!v.tex.texture) return false;
         src.checked = true;
         src.variants.push_back(v);
-        LogRaster(src, plan.w, plan.h, start, "from the cache in");
         return true;
     }
 
@@ -269,34 +187,27 @@ struct TextureCache::Impl {
     };
 
     // Makes the textures of these plans: from the disk cache where it has them, else rasterised all at once
-    // on the work pool, one job a raster (cutting a raster into bands paid nothing on two cores).
+    // by the art source.
     void MakeSized(std::vector<Job>& wanted) {
-        std::vector<std::function<void()>> jobs;
+        std::vector<ArtSource::Wanted> rasters;
+        std::vector<Job*> made;
         for (Job& j : wanted) {
-            if (AddCached(*j.src, j.plan, SDL_GetPerformanceCounter())) {
-                j.fromDisk = true;
-                continue;
-            }
-            jobs.emplace_back([&j] { j.surface = RasteriseSvg(j.src->bytes, j.plan.w, j.plan.h); });
+            if (AddCached(*j.src, j.plan)) continue;
+            rasters.push_back({&j.src->name, &j.src->bytes, j.plan.w, j.plan.h});
+            made.push_back(&j);
         }
-        const Uint64 start = SDL_GetPerformanceCounter();
-        RunJobs(jobs);
-        const std::string how = "in a batch of " + std::to_string(jobs.size()) + " jobs, done after";
-        for (Job& j : wanted) {
-            if (j.fromDisk) continue;
-            ++rasterisations;
-            Settle(*j.src, j.surface != nullptr);
-            if (!j.surface) continue;
-            disk.Store(j.src->bytes, *j.surface);
-            LogRaster(*j.src, j.surface->w, j.surface->h, start, how);
-            Add(*j.src, VariantKind::Sized, j.plan.step, 0, 0, 0, j.surface);
+        art.RasteriseAll(rasters);
+        for (size_t i = 0; i < made.size(); ++i) {
+            Job& j = *made[i];
+            Settle(*j.src, rasters[i].surface != nullptr);
+            if (rasters[i].surface) Add(*j.src, VariantKind::Sized, j.plan.step, 0, 0, 0, rasters[i].surface);
         }
     }
 
-    // DecodeExact for drawing (tiles, silhouettes): the first raster of a trusted SVG settles whether it is
-    // usable.
+    // Exactly w x h pixels of the art for drawing (tiles and silhouettes need the size to the pixel): the
+    // first raster of a trusted SVG settles whether it is usable.
     SDL_Surface* RasterExact(Source& src, int w, int h) {
-        SDL_Surface* s = DecodeExact(src, w, h);
+        SDL_Surface* s = art.ExactRaster(src.name, src.bytes, src.kind == Source::Kind::Svg, w, h);
         Settle(src, s != nullptr);
         return s;
     }
@@ -316,7 +227,7 @@ struct TextureCache::Impl {
         // first.
         SDL_Surface* s = nullptr;
         if (svg) {
-            const bool looksSvg = LooksLikeSvg(src.bytes);
+            const bool looksSvg = ArtSource::LooksLikeSvg(src.bytes);
             int w = 0, h = 0;
             if (looksSvg && SvgDocumentSize(src.bytes, w, h) && w <= kMaxSide && h <= kMaxSide) {
                 // The size from the document: the natural raster, which the drawn size rarely matches, is
@@ -365,12 +276,12 @@ struct TextureCache::Impl {
         Source& src = sources[path];
         src.name = path;
         std::string why;
-        if (!ReadFile(path, src.bytes, why)) {
+        if (!ArtSource::Read(path, src.bytes, why)) {
             Log::Warn("render: cannot load sprite '" + path + "' (" + why + "); drawing a checker instead");
             src.bytes.clear();
             return src;
         }
-        if (!Open(src, EndsWithSvg(path), false, why))
+        if (!Open(src, ArtSource::NamedSvg(path), false, why))
             Log::Warn("render: cannot decode sprite '" + path + "' (" + why + "); drawing a checker instead");
         return src;
     }
@@ -403,14 +314,8 @@ struct TextureCache::Impl {
 
     CachedTexture Fallback() {
         if (!fallback.texture && renderer) {
-            SDL_Surface* s = NewRgba(16, 16);
+            SDL_Surface* s = ArtSource::Checker();
             if (s) {
-                auto* px = static_cast<Uint32*>(s->pixels);
-                Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
-                Uint32 dark = SDL_MapRGBA(s->format, 40, 0, 40, 255);
-                for (int y = 0; y < 16; ++y)
-                    for (int x = 0; x < 16; ++x)
-                        px[y * (s->pitch / 4) + x] = (((x / 4) + (y / 4)) % 2 == 0) ? magenta : dark;
                 fallback = Upload(s, true);
                 fallback.fallback = true;
                 SDL_FreeSurface(s);
@@ -489,21 +394,9 @@ CachedTexture TextureCache::Tiled(const std::string& path, int tileWidth, int ti
     while (width < minWidth && width < kMaxSide) width *= 2;
     if (Variant* v = m.Find(src, VariantKind::Tiled, tileWidth, tileHeight, width, height)) return v->tex;
     SDL_Surface* tile = m.RasterExact(src, tileWidth, tileHeight);
-    SDL_Surface* strip = tile ? NewRgba(width, height) : nullptr;
-    if (!strip) {
-        if (tile) SDL_FreeSurface(tile);
-        return m.Fallback();
-    }
-    SDL_SetSurfaceBlendMode(tile, SDL_BLENDMODE_NONE);
-    // Rows centred: one row's middle sits on the strip's middle.
-    int y0 = ((height - tileHeight) / 2) % tileHeight;
-    if (y0 > 0) y0 -= tileHeight;
-    for (int y = y0; y < height; y += tileHeight)
-        for (int x = 0; x < width; x += tileWidth) {
-            SDL_Rect at{x, y, tileWidth, tileHeight};
-            SDL_BlitSurface(tile, nullptr, strip, &at);
-        }
-    SDL_FreeSurface(tile);
+    SDL_Surface* strip = ArtSource::Strip(tile, width, height);
+    if (tile) SDL_FreeSurface(tile);
+    if (!strip) return m.Fallback();
     return m.Add(src, VariantKind::Tiled, tileWidth, tileHeight, width, height, strip);
 }
 
@@ -524,62 +417,16 @@ CachedTexture TextureCache::Outline(const std::string& path, const CachedTexture
 
     SDL_Surface* s = m.RasterExact(src, base.width, base.height);
     if (!s) return m.none;
-    const int w = s->w, h = s->h, ow = w + 2 * radius, oh = h + 2 * radius;
-    // Alpha of the art, padded by the radius.
-    std::vector<std::uint8_t> alpha(static_cast<size_t>(ow) * oh, 0);
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-        for (int x = 0; x < w; ++x) alpha[static_cast<size_t>(y + radius) * ow + x + radius] = row[x * 4 + 3];
-    }
-    SDL_UnlockSurface(s);
+    SDL_Surface* out = ArtSource::Silhouette(*s, radius);
     SDL_FreeSurface(s);
-    // Disc dilation: rows dilated horizontally by each half-width k (built from k - 1), then each output
-    // row takes the maximum over the rows within the radius, each at the half-width of the disc there.
-    std::vector<std::vector<std::uint8_t>> wide(static_cast<size_t>(radius) + 1);
-    wide[0] = alpha;
-    for (int k = 1; k <= radius; ++k) {
-        const auto& prev = wide[k - 1];
-        auto& cur = wide[k];
-        cur.assign(prev.size(), 0);
-        for (int y = 0; y < oh; ++y) {
-            const std::uint8_t* p = prev.data() + static_cast<size_t>(y) * ow;
-            std::uint8_t* c = cur.data() + static_cast<size_t>(y) * ow;
-            for (int x = 0; x < ow; ++x) {
-                std::uint8_t v = k == 1 ? p[x] : 0;
-                if (x > 0) v = std::max(v, p[x - 1]);
-                if (x + 1 < ow) v = std::max(v, p[x + 1]);
-                c[x] = v;
-            }
-        }
-    }
-    SDL_Surface* out = NewRgba(ow, oh);
     if (!out) return m.none;
-    SDL_LockSurface(out);
-    for (int dy = -radius; dy <= radius; ++dy) {
-        int k =
-            static_cast<int>(std::floor(std::sqrt(static_cast<float>(radius * radius - dy * dy)) + 1e-4f));
-        const auto& src2 = wide[static_cast<size_t>(k)];
-        for (int y = std::max(0, -dy); y < oh && y + dy < oh; ++y) {
-            const std::uint8_t* in = src2.data() + static_cast<size_t>(y + dy) * ow;
-            auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch;
-            for (int x = 0; x < ow; ++x) row[x * 4 + 3] = std::max(row[x * 4 + 3], in[x]);
-        }
-    }
-    for (int y = 0; y < oh; ++y) {
-        auto* row = static_cast<std::uint8_t*>(out->pixels) + static_cast<size_t>(y) * out->pitch;
-        for (int x = 0; x < ow; ++x) row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-    }
-    SDL_UnlockSurface(out);
     return m.Add(src, VariantKind::Outline, step, radius, 0, 0, out);
 }
 
 CachedTexture TextureCache::White() {
     Impl& m = *impl_;
     if (!m.white.texture && m.renderer) {
-        SDL_Surface* s = NewRgba(4, 4);
-        if (s) {
-            SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
+        if (SDL_Surface* s = ArtSource::WhiteSquare()) {
             m.white = m.Upload(s, true);
             SDL_FreeSurface(s);
         }
@@ -590,22 +437,7 @@ CachedTexture TextureCache::White() {
 CachedTexture TextureCache::Dot() {
     Impl& m = *impl_;
     if (!m.dot.texture && m.renderer) {
-        const int n = 64;
-        SDL_Surface* s = NewRgba(n, n);
-        if (s) {
-            SDL_LockSurface(s);
-            for (int y = 0; y < n; ++y) {
-                auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
-                for (int x = 0; x < n; ++x) {
-                    float dx = (x + 0.5f) / n * 2.0f - 1.0f, dy = (y + 0.5f) / n * 2.0f - 1.0f;
-                    float d = std::sqrt(dx * dx + dy * dy);
-                    // Solid core, soft rim over the outer quarter.
-                    float a = std::clamp((1.0f - d) / 0.25f, 0.0f, 1.0f);
-                    row[x * 4] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-                    row[x * 4 + 3] = static_cast<std::uint8_t>(a * 255.0f + 0.5f);
-                }
-            }
-            SDL_UnlockSurface(s);
+        if (SDL_Surface* s = ArtSource::SoftDot()) {
             m.dot = m.Upload(s);
             SDL_FreeSurface(s);
         }
@@ -660,7 +492,7 @@ void TextureCache::Clear() {
 
 bool TextureCache::AddImage(const std::string& name, std::string bytes, std::string& error) {
     Impl& m = *impl_;
-    if (name.empty() || bytes.empty() || bytes.size() > kMaxFileBytes) {
+    if (name.empty() || bytes.empty() || bytes.size() > ArtSource::kMaxFileBytes) {
         error = "render: image '" + name + "' is empty, unnamed or larger than 16 MB";
         return false;
     }
@@ -672,7 +504,7 @@ bool TextureCache::AddImage(const std::string& name, std::string bytes, std::str
     ++m.generation;
     Source src;
     src.bytes = std::move(bytes);
-    const bool svg = LooksLikeSvg(src.bytes);
+    const bool svg = ArtSource::LooksLikeSvg(src.bytes);
     std::string why;
     if (!m.Open(src, svg, true, why)) {
         for (Variant& v : src.variants) m.Release(v.tex);
@@ -694,26 +526,20 @@ void TextureCache::RemoveImage(const std::string& name) {
 }
 
 void TextureCache::SetRasterCache(const std::string& directory) {
-    impl_->disk.SetDirectory(directory);
+    impl_->art.SetRasterCache(directory);
 }
 
 SDL_Surface* TextureCache::CachedRaster(const std::string& document,
                                         std::shared_ptr<const void>& keeper) const {
-    auto view = std::make_shared<RasterView>(impl_->disk.MapAnySize(document));
-    if (!*view) return nullptr;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<void*>(view->pixels()), view->width(), view->height(),
-                                           32, view->width() * 4, view->format());
-    if (s) keeper = std::move(view);
-    return s;
+    return impl_->art.CachedAnySize(document, keeper);
 }
 
 void TextureCache::KeepRaster(const std::string& document, const SDL_Surface& raster) {
-    impl_->disk.StoreAnySize(document, raster);
+    impl_->art.KeepAnySize(document, raster);
 }
 
 long long TextureCache::rasterisations() const {
-    return impl_->rasterisations;
+    return impl_->art.rasterisations();
 }
 unsigned long long TextureCache::generation() const {
     return impl_->generation;

@@ -1,5 +1,6 @@
 #pragma once
-// Sprite art as textures of one renderer: PNG as loaded, SVG rasterised at the size it is drawn at, cached.
+// The texture cache: GPU textures of one renderer made from the art source's rasters (ArtSource.h), keyed
+// by art and size, dropped over a memory budget or when the renderer changes.
 
 #include <SDL.h>
 
