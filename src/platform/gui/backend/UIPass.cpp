@@ -431,6 +431,27 @@ bool PrepareUi() {
             f.drawn.push_back(Drawn{e, used++});
         }
     }
+    // The art of drawn graphics [from, to) joins the frame's batch of requests.
+    auto request = [&f](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const Drawn& d = f.drawn[i];
+            const UIMesh& mesh = f.meshes[d.mesh];
+            if (!mesh.texture && !mesh.sprite.empty())
+                f.requests.push_back(RequestFor(mesh, d.element, f.map));
+            for (const UISpriteQuad& q : mesh.spriteQuads)
+                if (q.sprite) f.requests.push_back(QuadRequestFor(q, d.element, f.map));
+        }
+    };
+    // The topmost graphic that may cover the screen is rasterised in one batch with everything drawn above
+    // it (shown whatever it turns out to be), so that a first frame waits for its slowest raster, not for
+    // the backdrop and then the rest.
+    for (size_t i = f.drawn.size(); i-- > 0;) {
+        if (!CoversScreen(f.meshes[f.drawn[i].mesh], f.drawn[i].element)) continue;
+        request(i, f.drawn.size());
+        Textures().Prepare(f.requests);
+        f.requests.clear();
+        break;
+    }
     // What an opaque full-screen graphic (a backdrop over a screen below) hides is neither rasterised nor
     // drawn: the last such graphic is the first one drawn.
     size_t first = 0;
@@ -446,13 +467,7 @@ bool PrepareUi() {
     }
     f.drawn.erase(f.drawn.begin(), f.drawn.begin() + static_cast<std::ptrdiff_t>(first));
     stats.graphicsHidden = static_cast<int>(first);
-    for (size_t i = 0; i < f.drawn.size(); ++i) {  // after the meshes stopped moving
-        const Drawn& d = f.drawn[i];
-        const UIMesh& mesh = f.meshes[d.mesh];
-        if (!mesh.texture && !mesh.sprite.empty()) f.requests.push_back(RequestFor(mesh, d.element, f.map));
-        for (const UISpriteQuad& q : mesh.spriteQuads)
-            if (q.sprite) f.requests.push_back(QuadRequestFor(q, d.element, f.map));
-    }
+    request(0, f.drawn.size());
     Textures().Prepare(f.requests);
     return f.covers;
 }
