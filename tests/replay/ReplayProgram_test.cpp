@@ -1,6 +1,7 @@
 // Recording and replaying through the game's own frame loop and program: a drag recorded with --record plays
 // back with --replay to the same result; the level checker's recorded win and loss play back in the game;
-// bad, foreign, other-version and other-level files are refused with one line and exit code 2.
+// bad, foreign, other-version and other-level files are refused with one line and exit code 2, as is a level
+// that cannot be played; a replay runs no longer than its last event and the settle time.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,10 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/backend/AssetFile.h"
 #include "rope/MouseInput.h"
+
+namespace Game {
+const char* Version();
+}
 
 namespace fs = std::filesystem;
 using namespace Assets::Larkspan::Script;
@@ -54,9 +59,11 @@ class ReplayProgram : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Runs a built program of the project (quoted arguments) from the temporary folder.
+    // Runs a built program of the project (quoted arguments) from the temporary folder; one that does not end
+    // is stopped after 300 s (and fails the test) instead of holding the suite up.
     Outcome Exec(const std::string& program, const std::string& args) {
-        std::string cmd = "cd '" + dir_.string() + "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" +
+        std::string cmd = "cd '" + dir_.string() +
+                          "' && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 300 '" +
                           LONGARM_BINARY_DIR "/" + program + "' " + args + " >out.txt 2>err.txt </dev/null";
         int status = std::system(cmd.c_str());
         Outcome r;
@@ -66,6 +73,17 @@ class ReplayProgram : public ::testing::Test {
         return r;
     }
     Outcome Game(const std::string& args) { return Exec("longarm", "--headless --data-dir data " + args); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    static std::string LastLine(std::string text) {
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text.substr(text.find_last_of('\n') + 1);
+    }
+    // A replay of `level` ("level 1", "scene a.json"): a press and release far from the hand, then `end`.
+    static std::string ReplayOf(const std::string& level, long long end) {
+        return std::string("longarm-replay 1\nversion ") + Game::Version() + "\n" + level +
+               "\nstep 0.016666666666666666\narea 1080 1920\nevents\n0 down 10 10\n5 up 10 10\nend " +
+               std::to_string(end) + "\nresult none\n";
+    }
 
     fs::path dir_;
 };
@@ -236,4 +254,54 @@ TEST_F(ReplayProgram, BadForeignOrOtherFilesAreRefusedWithOneLine) {
     Outcome r = Game("--replay mine.replay");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "none\n");
+}
+
+TEST_F(ReplayProgram, ABrokenSceneEndsAReplayWithItsLineAndExitTwo) {
+    Write("broken.json", "{\"name\": broken");
+    Write("notalevel.json", "{\"objects\": []}");
+    for (const char* scene : {"broken.json", "notalevel.json"}) {
+        SCOPED_TRACE(scene);
+        Write("it.replay", ReplayOf(std::string("scene ") + scene, 40));
+        Outcome r = Game(std::string("--scene ") + scene + " --replay it.replay");
+        EXPECT_EQ(r.code, 2) << r.err;
+        EXPECT_EQ(LastLine(r.err).rfind("longarm: ", 0), 0u) << r.err;
+        EXPECT_NE(LastLine(r.err).find(scene), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty()) << "no result is printed for a level that never played: " << r.out;
+    }
+}
+
+TEST_F(ReplayProgram, AFailedSceneInAHeadlessRunExitsOne) {
+    Write("broken.json", "{\"name\": broken");
+    for (const std::string& args :
+         {std::string("--scene broken.json"), std::string("--scene broken.json --frames 600"),
+          std::string("--scene missing.json --frames 600"), std::string("--level 9999")}) {
+        SCOPED_TRACE(args);
+        Outcome r = Game(args);
+        EXPECT_EQ(r.code, 1) << r.err;
+        EXPECT_EQ(LastLine(r.err).rfind("longarm: ", 0), 0u) << r.err;
+    }
+    // A good one runs its frames and exits 0.
+    EXPECT_EQ(Game("--scene '" LONGARM_ASSETS_DIR "/scenes/SceneMap 1.json' --frames 60").code, 0);
+}
+
+TEST_F(RecordInProcess, AFarEndFrameIsNotPlayedOut) {
+    // Two events, then an end frame nearly an hour later: the run ends the settle time after the last event.
+    Write("far.replay", ReplayOf("level 1", InputReplay::kMaxFrame));
+    App::Options options;
+    options.headless = true;
+    options.replay = (dir_ / "far.replay").string();
+    Loop game(options);
+    std::string error;
+    ASSERT_TRUE(game.Start(error)) << error;
+    App::GameLoop& loop = game.loop();
+    App::Replay& replay = game.replay();
+    const long long cap = InputReplay::kSettleFrames + 5 + 2000;  // the settle time, the events, the start-up
+    while (loop.frames() < cap && loop.Frame()) {
+    }
+    EXPECT_TRUE(replay.Finished()) << "still running after " << loop.frames() << " frames";
+    EXPECT_GT(loop.frames(), InputReplay::kSettleFrames);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(replay.Finish(), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "none\n");
+    loop.Stop();
 }
