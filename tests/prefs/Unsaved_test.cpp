@@ -117,7 +117,7 @@ TEST_P(ReadOnlyMedium, PlaysWithTheStoredProfileAndSavesOnceItCan) {
     EXPECT_EQ(store->GetInt("HighestMapIdAvailable", 0), 30) << "the stored progress, not an empty profile";
     EXPECT_EQ(store->GetString("InterfaceLanguage", ""), "French");
     EXPECT_FALSE(store->Persistent());
-    EXPECT_FALSE(store->Unsaved());
+    EXPECT_TRUE(store->Unsaved()) << "nothing the player does now is kept: the game says so";
     EXPECT_FALSE(store->SetInt("HighestMapIdAvailable", 31));
     EXPECT_FALSE(store->DeleteKey("InterfaceLanguage"));
     EXPECT_TRUE(store->Unsaved());
@@ -156,6 +156,7 @@ TEST_F(Unsaved, AStoreOpenedReadOnlyIsOpenedForWritingByTheRetry) {
     }
     ASSERT_TRUE(landed);
     EXPECT_TRUE(store->Persistent());
+    EXPECT_FALSE(store->Unsaved());
     auto again = SqlitePrefStore::Open(path);
     EXPECT_EQ(again->GetInt("kept", 0), 1);
     EXPECT_EQ(again->GetInt("changed", 0), 2);

@@ -31,7 +31,8 @@ class PrefStore {
 
     // True while a change made to a store that keeps a file (a value set or deleted) has not reached that
     // file (a full disk, a busy or read-only file): it is kept in memory and written again by every later
-    // write and by Retry. A store in memory only has nothing unsaved.
+    // write and by Retry. Also true while the file cannot be written at all (what the player does now is
+    // not kept). A store in memory only has nothing unsaved.
     virtual bool Unsaved() const { return false; }
     // Tries once more to write what is unsaved; true when nothing is left unsaved.
     virtual bool Retry() { return true; }

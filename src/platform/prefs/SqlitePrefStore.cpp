@@ -127,7 +127,7 @@ struct SqlitePrefStore::Impl {
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
     ~Impl() {
-        if (Unsaved()) {
+        if (Pending()) {
             // Closing may wait for another process's lock, and try once more to open a store it could not.
             if (db) sqlite3_busy_timeout(db, kOpenBusyMs);
             lastReopen = {};
@@ -139,7 +139,9 @@ struct SqlitePrefStore::Impl {
     }
 
     bool Writable() const { return removeAll != nullptr; }
-    bool Unsaved() const { return unsavedAll || !unsaved.empty(); }
+    bool Pending() const { return unsavedAll || !unsaved.empty(); }
+    // Changes not on disk, or a file that cannot be written at all: what the player does now is not kept.
+    bool Unsaved() const { return Pending() || !Writable(); }
 
     void Close() {
         sqlite3_finalize(upsert);
@@ -246,8 +248,8 @@ struct SqlitePrefStore::Impl {
     // Writes everything unsaved: one statement for one key, else one transaction (one sync either way). True
     // when nothing is left unsaved; false (one log line per run of failures) keeps it all for the next try.
     bool Flush() {
-        if (!Unsaved()) return true;
         if (!Writable() && !Reopen()) return false;
+        if (!Pending()) return true;
         const bool single = !unsavedAll && unsaved.size() == 1;
         int rc = single ? SQLITE_OK : sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK && unsavedAll) {
@@ -272,7 +274,7 @@ struct SqlitePrefStore::Impl {
 
     bool Failed(const std::string& why) {
         if (!failing) {
-            const std::string what = unsavedAll ? std::string("*") : *unsaved.begin();
+            const std::string what = unsavedAll ? "*" : unsaved.empty() ? "" : *unsaved.begin();
             Log::Error("prefs: could not save '" + what + "' to " + path + " (" + why +
                        "); it is kept in memory and written again until it lands");
         }
