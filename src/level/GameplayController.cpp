@@ -69,6 +69,7 @@ void GameplayController::Fields(Platform::FieldVisitor& f) {
     f("confetti", confetti);
     f("listMapId", listMapId);
     f("listMapChallengeId", listMapChallengeId);
+    f("mapsToUnlockChallenge", mapsToUnlockChallenge);
     f("listMapIdFakeSexy", listMapIdFakeSexy);
     f("listMapChallengeIdFakeSexy", listMapChallengeIdFakeSexy);
     f("listMapIdHalloween", listMapIdHalloween);
@@ -309,6 +310,8 @@ void GameplayController::SetupMapAfterLoadScene(MapController* mapControl) {
     }
     mapController = mapControl;
     mapControl->DeactiveChallengeMode();
+    // A challenge level plays its challenge layer: the extra objects, the clock and the blocker's timer.
+    if (challengeMode) mapControl->ActiveChallengeMode(0.0f);
     SetupRope();
     if (SoundMusicController::instance)
         SoundMusicController::instance->PlayMusicGameplay(mapControl->clipMusicLevel);

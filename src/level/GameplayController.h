@@ -48,7 +48,9 @@ class GameplayController : public Platform::Component {
     Platform::Ref<Platform::Transform> imgBtnLevel;  //   heights place the framed level
     int autoSetIdMap = 0;                            // not 0: the normal list becomes 0..autoSetIdMap
     float delayTimeChallenge = 0.0f;                 // seconds level tweens add (reset by win and skip)
-    float timeStartAMap = 0.0f;                      // subtracted from the clock for the round duration
+    // Level data: winning this many levels of the normal series opens the level grid's challenge tab.
+    int mapsToUnlockChallenge = 12;
+    float timeStartAMap = 0.0f;  // subtracted from the clock for the round duration
 
     // Round state.
     int currentMap = 0;  // map number of the level being set up

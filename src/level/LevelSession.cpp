@@ -126,6 +126,19 @@ bool LevelSession::StartLevel(int map, std::string& error) {
     return WaitForPlay("SceneMap " + std::to_string(map), error);
 }
 
+bool LevelSession::StartChallenge(int index, std::string& error) {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc || index < 0 || static_cast<size_t>(index) >= gc->listMapChallengeId.size()) {
+        error = "challenge level " + std::to_string(index) + " is not in the challenge list";
+        return false;
+    }
+    SettleResult(*this);
+    CloseScreens();
+    gc->SetupMap(false, index, true);
+    return WaitForPlay("SceneMap " + std::to_string(gc->listMapChallengeId[static_cast<size_t>(index)]),
+                       error);
+}
+
 bool LevelSession::StartScene(const std::string& file, std::string& error) {
     GameplayController* gc = GameplayController::instance;
     if (!gc) {

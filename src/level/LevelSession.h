@@ -23,6 +23,9 @@ class LevelSession {
     // Starts the level of map number `map` (SceneMap <map>) through the level flow and runs frames until it
     // plays. False with a reason when the map is not in the level list or does not start.
     bool StartLevel(int map, std::string& error);
+    // Starts challenge level `index` of the challenge list (its challenge layer on) and runs frames until it
+    // plays.
+    bool StartChallenge(int index, std::string& error);
     // The same for a level scene file.
     bool StartScene(const std::string& file, std::string& error);
 

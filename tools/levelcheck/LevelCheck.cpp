@@ -17,6 +17,7 @@
 
 #include "Fingerprint.h"
 #include "Prover.h"
+#include "level/ChallengeMode.h"
 #include "level/GameplayController.h"
 #include "level/HintController.h"
 #include "level/InputReplay.h"
@@ -52,6 +53,7 @@ struct Options {
     std::string csv;
     bool verbose = false;
     bool bends = false;
+    bool challenge = false;      // --challenge: the challenge series instead of the level files
     int gridX = 20, gridY = 36;  // points of the one-bend search across and up the room
     bool via = false;            // --via X,Y: the one-bend search tries this world point alone
     Platform::Vector2 viaPoint{};
@@ -94,6 +96,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
             if (!value(o.shots)) return false;
         } else if (a == "--csv") {
             if (!value(o.csv)) return false;
+        } else if (a == "--challenge") {
+            o.challenge = true;
         } else if (a == "--bends") {
             o.bends = true;
         } else if (a == "--grid") {
@@ -350,6 +354,55 @@ BendSearch SearchOneBend(LevelSession& session, const Level& level, const Option
     return result;
 }
 
+// The challenge series: each level won along its hint with its challenge layer on (its extra objects, the
+// clock), and lost by a hand that stays put until the blocker comes. One line each; the count of failures.
+int CheckChallenges(LevelSession& session) {
+    GameplayController* gc = GameplayController::instance;
+    int failed = 0;
+    for (size_t i = 0; i < gc->listMapChallengeId.size(); ++i) {
+        const int mapNumber = gc->listMapChallengeId[i];
+        std::string error, verdict;
+        bool ok = session.StartChallenge(static_cast<int>(i), error);
+        if (!ok) verdict = error;
+        MapController* map = ok ? gc->mapController.Get() : nullptr;
+        ChallengeMode* layer = map ? map->objChallengeMode.Get() : nullptr;
+        if (ok && (!layer || !layer->gameObject().activeInHierarchy())) {
+            ok = false;
+            verdict = "no challenge layer plays";
+        }
+        const float timeOut = layer ? layer->timeOut : 0.0f;
+        const int coins = map ? map->GetCoinChallenge() : 0;
+        std::string hintResult;
+        if (ok) {
+            HintController* hint = map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
+            LevelBot bot;
+            bot.frameSeconds = session.step;
+            if (hint) bot.Follow(hint->PathPoints(), hint->PathWaits());
+            hintResult = session.Play(bot);
+            if (hintResult != "win") {
+                ok = false;
+                verdict = "hint path with the challenge layer on: " + hintResult;
+            }
+        }
+        if (ok && session.StartChallenge(static_cast<int>(i), error)) {
+            for (int f = 0; f < static_cast<int>((timeOut + 1.0f) / session.step); ++f) session.Frame();
+            if (LevelSession::Result() != "lose") {
+                ok = false;
+                verdict = "a hand left at rest is not stopped when the time runs out";
+            }
+        }
+        if (ok)
+            std::printf(
+                "challenge %zu (SceneMap %d)  pass  hint path wins with the layer on, the blocker comes "
+                "after %.1f s, %d coins\n",
+                i, mapNumber, static_cast<double>(timeOut), coins);
+        else
+            std::printf("challenge %zu (SceneMap %d)  FAIL  %s\n", i, mapNumber, verdict.c_str());
+        failed += ok ? 0 : 1;
+    }
+    return failed;
+}
+
 // Seconds each hint wait may be off and the level still be won.
 constexpr float kWaitSlack = 0.25f;
 
@@ -365,9 +418,10 @@ const char* Seconds(double s) {
 int main(int argc, char** argv) {
     Options o;
     if (!ParseArgs(argc, argv, o)) {
-        std::fprintf(stderr,
-                     "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
-                     "[--csv FILE] [--bends [--grid WxH] [--via X,Y]] [--verbose] [LEVEL.json...]\n");
+        std::fprintf(
+            stderr,
+            "usage: levelcheck [--assets DIR] [--main FILE] [--replays DIR] [--shots DIR] "
+            "[--csv FILE] [--bends [--grid WxH] [--via X,Y]] [--challenge] [--verbose] [LEVEL.json...]\n");
         return 2;
     }
     if (!o.assets.empty()) Platform::Assets::SetRoot(o.assets);
@@ -386,6 +440,19 @@ int main(int argc, char** argv) {
     // The levels are checked, not the network: the offline pop-up stays away.
     Platform::Reachability::SetInterfaceProbe([] { return true; });
 
+    if (o.challenge) {
+        LevelSession challenges;
+        std::string error;
+        if (!challenges.Open(o.mainScene, error)) {
+            std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
+            return 2;
+        }
+        const int bad = CheckChallenges(challenges);
+        std::printf("%zu passed, %d failed\n", GameplayController::instance->listMapChallengeId.size() - bad,
+                    bad);
+        Platform::Log::SetSink(nullptr, nullptr);
+        return bad == 0 ? 0 : 1;
+    }
     std::vector<Level> levels = FindLevels(o);
     if (levels.empty()) {
         std::fprintf(stderr, "levelcheck: no level files in %s/scenes\n", o.assets.c_str());

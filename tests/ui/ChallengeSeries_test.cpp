@@ -1,0 +1,111 @@
+// The challenge series as shipped: its state asset bounds the stored states, winning enough of the normal
+// series opens the grid's challenge tab, a challenge level plays its layer, and its coins are paid once.
+#include <gtest/gtest.h>
+
+#include "GameWorld.h"
+#include "level/ChallengeMode.h"
+#include "level/HintController.h"
+#include "level/LevelBot.h"
+#include "level/MapChallengeController.h"
+#include "level/MapController.h"
+#include "progress/VariableController.h"
+#include "ui/PanelLevel.h"
+#include "ui/PanelWin.h"
+
+using namespace GameTest;
+using namespace Assets::Larkspan::Script;
+using VC = VariableController;
+
+namespace {
+
+class ChallengeSeries : public GameWorld {
+  protected:
+    bool ShippedLevels() const override { return true; }
+    void SetUp() override {
+        GameWorld::SetUp();
+        Open();
+    }
+    // Plays challenge level `index` along its hint (waits included) and lets the result settle.
+    std::string WinChallenge(int index) {
+        gc().SetupMap(false, index, true);
+        WaitForPlay(120);
+        MapController* map = gc().mapController.Get();
+        if (!map || !map->objHint) return "no level";
+        HintController& hint = *map->objHint->GetComponent<HintController>();
+        LevelBot bot;
+        bot.Follow(hint.PathPoints(), hint.PathWaits());
+        for (int f = 0; f < 1200 && bot.Step() == LevelBot::Status::running; ++f) Frames(1);
+        for (int f = 0; f < 600 && gc().gameState != GameState::win; ++f) Frames(1);
+        const bool won = gc().gameState == GameState::win;
+        Seconds(3.2f);
+        return won ? "win"
+                   : "no win: " + bot.problem() + " state " +
+                         std::to_string(static_cast<int>(gc().gameState));
+    }
+};
+
+}  // namespace
+
+TEST_F(ChallengeSeries, TheStateAssetHoldsOneEntryPerChallengeLevel) {
+    const int count = static_cast<int>(gc().listMapChallengeId.size());
+    ASSERT_GE(count, 6);
+    EXPECT_EQ(static_cast<int>(MapChallengeController::GetListmapChallengeInfo().size()), count);
+    EXPECT_EQ(MapChallengeController::GetState(0), MapChallengeState::isCoinRemain);
+    EXPECT_EQ(MapChallengeController::GetState(1), MapChallengeState::isLock);
+    MapChallengeController::SetState(count - 1, MapChallengeState::isUnlock);
+    EXPECT_EQ(MapChallengeController::GetState(count - 1), MapChallengeState::isUnlock);
+    MapChallengeController::SetState(count, MapChallengeState::isUnlock);  // past the asset: ignored
+    EXPECT_EQ(MapChallengeController::GetState(count), MapChallengeState::isLock);
+}
+
+TEST_F(ChallengeSeries, WinningTheTwelfthLevelOpensTheChallengeTab) {
+    struct Case {
+        int wonIndex;
+        bool open;
+    } cases[] = {{5, false}, {gc().mapsToUnlockChallenge - 2, false}, {gc().mapsToUnlockChallenge - 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wonIndex);
+        VC::SetUnlockChallengeMode(false);
+        VC::SetCurrentMapId(c.wonIndex);
+        PanelWin::instance->Show(false);  // the win of that level
+        EXPECT_EQ(VC::UnlockChallengeMode(), c.open);
+        PanelWin::instance->Hide(false);
+    }
+    PanelLevel::instance->Show(false);
+    PanelLevel::instance->ButtonChallengeOn();
+    Frames(2);
+    EXPECT_TRUE(Shown("Canvas/PanelLevel/Content/Challenge"));
+}
+
+TEST_F(ChallengeSeries, AChallengeLevelPlaysItsLayerAndPaysItsCoinsOnce) {
+    const int before = VC::CoinChallenge();
+    PlayFromHome();  // the home screen out of the way, as a player's first level leaves it
+    gc().SetupMap(false, 0, true);
+    WaitForPlay(120);
+    ChallengeMode* layer = gc().mapController->objChallengeMode.Get();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->gameObject().activeInHierarchy());
+    for (const auto& extra : layer->objChallengeActiveNoDelay) EXPECT_TRUE(extra->activeInHierarchy());
+    const int coins = gc().mapController->GetCoinChallenge();
+    EXPECT_GT(coins, 0);
+
+    ASSERT_EQ(WinChallenge(0), "win");
+    EXPECT_EQ(VC::CoinChallenge(), before + coins);
+    EXPECT_EQ(MapChallengeController::GetState(0), MapChallengeState::isUnlock);
+    EXPECT_EQ(MapChallengeController::GetState(1), MapChallengeState::isCoinRemain);
+    EXPECT_EQ(gc().currentSceneName, "SceneMap " + std::to_string(gc().listMapChallengeId[0]));
+
+    ASSERT_EQ(WinChallenge(0), "win");  // again: nothing more
+    EXPECT_EQ(VC::CoinChallenge(), before + coins);
+}
+
+TEST_F(ChallengeSeries, TheBlockerStopsAHandThatWaitsTooLong) {
+    gc().SetupMap(false, 1, true);
+    WaitForPlay(120);
+    const float timeOut = gc().mapController->TimeChallenge();
+    ASSERT_GT(timeOut, 0.0f);
+    Seconds(timeOut - 0.5f);
+    EXPECT_EQ(gc().gameState, GameState::play);
+    Seconds(1.0f);
+    EXPECT_EQ(gc().gameState, GameState::lose);
+}
