@@ -162,7 +162,8 @@ TEST_F(LevelGen, AnAcceptedLevelIsWonByItsHintAndByNoStraightOrOneBendDrag) {
 
 TEST_F(LevelGen, TheSameSeedGivesTheSameLevel) {
     Generator gen(prover, dir_.string());
-    const Recipe recipe = Middle();
+    Recipe recipe = Middle();
+    recipe.oneBendProof = false;  // the same layout either way; the proof is tested above
     const Outcome a = gen.Propose(recipe, 11, "SceneMap 903");
     const Outcome b = gen.Propose(recipe, 11, "SceneMap 903");
     const Outcome c = gen.Propose(recipe, 12, "SceneMap 903");

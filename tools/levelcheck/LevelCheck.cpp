@@ -235,6 +235,8 @@ struct Figures {
     int points = 0;
     float length = 0.0f;     // of the hint path, world units
     double dragSeconds = 0;  // from the press to the release
+    std::string fewest;      // fewest bends of a winning drag with --bends: "0", "1", "2+"; else empty
+    double speed = 0;        // game seconds played per wall second on this level (both drags)
     int bends = 0;           // of the arm when the hand was let go
     float clearance = 0.0f;  // least gap of the hand to a barrier or enemy along the hint path
     std::string straight;
@@ -243,7 +245,8 @@ struct Figures {
 
 bool WriteCsv(const std::string& file, const std::vector<Figures>& all) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << "map,name,points,bends,path_length,hint_seconds,clearance,straight,most_like,similarity\n";
+    out << "map,name,points,bends,path_length,hint_seconds,clearance,straight,most_like,similarity,fewest,"
+           "x_real_time\n";
     char line[320];
     for (const Figures& f : all) {
         // The level whose layout is most like this one's.
@@ -256,10 +259,10 @@ bool WriteCsv(const std::string& file, const std::vector<Figures>& all) {
                 best = s;
             }
         }
-        std::snprintf(line, sizeof line, "%d,%s,%d,%d,%.2f,%.2f,%.2f,%s,%d,%.2f\n", f.map, f.name.c_str(),
-                      f.points, f.bends, static_cast<double>(f.length), f.dragSeconds,
+        std::snprintf(line, sizeof line, "%d,%s,%d,%d,%.2f,%.2f,%.2f,%s,%d,%.2f,%s,%.0f\n", f.map,
+                      f.name.c_str(), f.points, f.bends, static_cast<double>(f.length), f.dragSeconds,
                       static_cast<double>(f.clearance), f.straight.c_str(), like ? like->map : 0,
-                      static_cast<double>(best));
+                      static_cast<double>(best), f.fewest.c_str(), f.speed);
         out << line;
     }
     return static_cast<bool>(out);
@@ -490,6 +493,8 @@ int main(int argc, char** argv) {
         Figures figures;
         figures.map = level.map;
         figures.name = name;
+        const auto levelStart = std::chrono::steady_clock::now();
+        const long long levelFrames = session.frames;
         float waitSeconds = 0.0f;
         if (!Start(session, level, error)) {
             ok = false;
@@ -588,6 +593,7 @@ int main(int argc, char** argv) {
         if (ok && o.bends) {
             if (straightResult == "win") {
                 bendText = ", bends: 0";
+                figures.fewest = "0";
             } else {
                 const BendSearch b = SearchOneBend(session, level, o);
                 char text[160];
@@ -600,6 +606,7 @@ int main(int argc, char** argv) {
                                   b.tried, b.seconds,
                                   b.unconfirmed ? ", a late win not repeated afresh" : "");
                 bendText = text;
+                figures.fewest = b.won ? "1" : "2+";
                 if (b.won && level.map >= 13) {
                     ok = false;
                     verdict = "a drag with one bend wins" + bendText.substr(8);
@@ -608,6 +615,12 @@ int main(int argc, char** argv) {
         }
         figures.straight = straightResult;
         figures.points = static_cast<int>(path.size());
+        {
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - levelStart).count();
+            const double game = static_cast<double>(session.frames - levelFrames) * session.step;
+            figures.speed = wall > 0 ? game / wall : 0.0;
+        }
         if (ok) all.push_back(figures);
         if (ok) {
             ++passed;

@@ -2,13 +2,17 @@
 """Draws the difficulty curve of the normal series from levelcheck's figures.
 
     build/release/levelcheck --csv levels.csv
-    python3 tools/levelcheck/chart.py levels.csv assets/scenes/levels.png
+    python3 tools/levelcheck/chart.py levels.csv assets/scenes/difficulty.png [assets/scenes/MainScene.json]
+
+With the main scene, the levels of its normal series (listMapId) are drawn in play order; without it, every
+level of the table by map number.
 
 Three panels over the level number: the arm's bends at the release (bars), the hint path's length and the
 hint drag's seconds (lines). Writes an SVG next to the PNG and turns it into the PNG with rsvg-convert.
 Only the standard library and rsvg-convert (librsvg2-bin) are needed.
 """
 import csv
+import json
 import subprocess
 import sys
 
@@ -18,13 +22,31 @@ PANELS = [("bends", "arm bends at the release", "#e8a33d", True),
           ("hint_seconds", "hint drag (s)", "#59b36b", False)]
 
 
+def series(main_scene):
+    """The normal series' map numbers (GameplayController.listMapId) of a main scene file."""
+    with open(main_scene) as f:
+        scene = json.load(f)
+    stack = list(scene.get("objects", []))
+    while stack:
+        o = stack.pop()
+        for c in o.get("components", []):
+            if c.get("type") == "GameplayController":
+                return c.get("fields", {}).get("listMapId", [])
+        stack.extend(o.get("children", []))
+    return []
+
+
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: chart.py LEVELS.csv OUT.png\n")
+    if len(argv) not in (3, 4):
+        sys.stderr.write("usage: chart.py LEVELS.csv OUT.png [MainScene.json]\n")
         return 2
     with open(argv[1], newline="") as f:
         rows = [r for r in csv.DictReader(f)]
     rows.sort(key=lambda r: int(r["map"]))
+    if len(argv) == 4:
+        order = series(argv[3])
+        by_map = {int(r["map"]): r for r in rows}
+        rows = [by_map[m] for m in order if m in by_map]
     if not rows:
         sys.stderr.write("chart.py: no levels in %s\n" % argv[1])
         return 1
@@ -33,12 +55,12 @@ def main(argv):
     step = (W - LEFT - 20) / n
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif">' % (W, height),
            '<rect width="100%" height="100%" fill="#1d2040"/>',
-           '<text x="%d" y="24" fill="#ffffff" font-size="18">Normal series: %d levels</text>' % (LEFT, n)]
+           '<text x="%d" y="24" fill="#ffffff" font-size="18">Normal series: %d levels in play order (level number, map)</text>' % (LEFT, n)]
     for p, (key, title, colour, bars) in enumerate(PANELS):
         y0 = TOP + p * (PANEL + GAP)
         values = [float(r[key]) for r in rows]
         top = max(values) or 1.0
-        out.append('<text x="%d" y="%d" fill="#cfd3ff" font-size="13">%s (max %.1f)</text>' % (LEFT, y0 + 12, title, top))
+        out.append('<text x="%d" y="%d" fill="#cfd3ff" font-size="13">%s (max %.1f)</text>' % (LEFT + 4, y0 - 6, title, top))
         for t in range(5):
             y = y0 + PANEL - PANEL * t / 4
             out.append('<line x1="%d" x2="%d" y1="%.1f" y2="%.1f" stroke="#3a3f70"/>' % (LEFT, W - 20, y, y))
@@ -55,10 +77,10 @@ def main(argv):
         if not bars:
             out.append('<polyline fill="none" stroke="%s" stroke-width="2" points="%s"/>' % (colour, " ".join(points)))
         for i, r in enumerate(rows):
-            if int(r["map"]) % 10 == 0 or i == 0:
+            if (i + 1) % 10 == 0 or i == 0:
                 x = LEFT + step * (i + 0.5)
-                out.append('<text x="%.1f" y="%d" fill="#9aa0d8" font-size="10" text-anchor="middle">%s</text>'
-                           % (x, y0 + PANEL + 14, r["map"]))
+                out.append('<text x="%.1f" y="%d" fill="#9aa0d8" font-size="10" text-anchor="middle">%d (map %s)</text>'
+                           % (x, y0 + PANEL + 14, i + 1, r["map"]))
     out.append("</svg>")
     svg = argv[2][:-4] + ".svg" if argv[2].endswith(".png") else argv[2] + ".svg"
     with open(svg, "w") as f:

@@ -321,7 +321,14 @@ bool Recipe::Allows(Kind kind) const {
 
 bool Recipe::Set(const std::string& key, const std::string& value, std::string& error) {
     float f = 0;
-    if (key == "width" || key == "height" || key == "difficulty" || key == "tolerance" || key == "seconds") {
+    if (key == "length") {
+        if (!ParseFloat(value, f) || f < 0.0f || f > 40.0f) {
+            error = "length: expected a path length from 0 to 40, got \"" + value + "\"";
+            return false;
+        }
+        minLength = f;
+    } else if (key == "width" || key == "height" || key == "difficulty" || key == "tolerance" ||
+               key == "seconds") {
         if (!ParseFloat(value, f)) {
             error = key + ": expected a number, got \"" + value + "\"";
             return false;

@@ -27,10 +27,11 @@ struct Recipe {
     int tries = 400;           // layouts tried at most per level
     float seconds = 60.0f;     // wall seconds at most per level
     bool halloween = false;    // "look = halloween": the event series' seasonal look
+    float minLength = 0.0f;    // "length": the hint path is at least this long (world units)
 
     // Reads "key = value" lines (# starts a comment): width, height, objects (comma list of kinds), barriers
     // and enemies ("3" or "2..4"), difficulty, tolerance, onebend (0/1), tries, seconds, look (normal or
-    // halloween). False with a
+    // halloween), length (the least hint path length). False with a
     // one-line reason.
     bool Set(const std::string& key, const std::string& value, std::string& error);
     bool ReadText(const std::string& text, std::string& error);

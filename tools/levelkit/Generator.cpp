@@ -192,6 +192,10 @@ Outcome Generator::Propose(const Recipe& recipe, uint64_t seed, const std::strin
             fail(Failure::tooHard);
             continue;
         }
+        if (rating.length < recipe.minLength) {
+            fail(Failure::tooEasy);
+            continue;
+        }
         const float score = rating.Score();
         if (std::fabs(score - recipe.difficulty) > recipe.tolerance) {
             if (o.bestScore < 0 ||

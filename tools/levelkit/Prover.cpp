@@ -172,27 +172,22 @@ int Prover::FewestBends(const std::string& file, int columns, int rows, int* tri
     Vector2 reward, hand;
     std::string error;
     if (!ReadLevel(file, hint, reward, hand, error)) return 2;
-    DrawRope::MouseInput* input = LevelBot::CurrentHand();
-    DrawRope::RopeControl* rc = input ? input->ropeControl.Get() : nullptr;
-    if (!rc) return 2;
-    const int barriers = rc->BarrierMask();
-    const float radius = rc->NutRadius();
-    auto clear = [&](Vector2 a, Vector2 b) {
-        const Vector2 d = b - a;
-        return !Platform::Physics2D::CircleCast(a, radius, d, d.Magnitude(), barriers);
-    };
-    // The grid covers the view the hand may move in (root x -2.45 .. 2.45, y -4.4 .. 4.2).
+    // The level checker's grid (levelcheck --bends): the finger may aim past where the hand can go (the
+    // hand stops at the view's edge and the finger's aim still steers it), so every point of the view that
+    // is not inside a barrier or an enemy is tried, the shortest drags first.
+    const int solid = Platform::LayerMask::GetMask({"Wall", "Barrier", "Enemy", "Block"});
     std::vector<Vector2> bends;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
-            const Vector2 p{-2.45f + 4.9f * static_cast<float>(c) / static_cast<float>(columns - 1),
-                            -4.4f + 8.6f * static_cast<float>(r) / static_cast<float>(rows - 1) + kRootDrop};
-            if (Platform::Physics2D::OverlapCircle(p, radius, barriers)) continue;
-            if (clear(hand, p) && clear(p, reward)) bends.push_back(p);
+            const Vector2 p{-2.7f + 5.4f * static_cast<float>(c) / static_cast<float>(columns - 1),
+                            kRootDrop - 4.6f + 8.75f * static_cast<float>(r) / static_cast<float>(rows - 1)};
+            if (!Platform::Physics2D::OverlapCircle(p, kHandRadius, solid)) bends.push_back(p);
         }
+    auto length = [&](Vector2 p) { return Vector2::Distance(hand, p) + Vector2::Distance(p, reward); };
+    std::sort(bends.begin(), bends.end(), [&](Vector2 a, Vector2 b) { return length(a) < length(b); });
     for (const Vector2& p : bends) {
         if (tried) ++*tried;
-        if (PlayPath(file, {hand, p, reward}).result == "win") return 1;
+        if (PlayPath(file, {p, reward}).result == "win") return 1;
     }
     return 2;
 }

@@ -38,8 +38,8 @@ class Prover {
                   double waitSeconds = 0);
     Play PlayStraight(const std::string& file);
     // Fewest bends of a winning drag among the straight one (0) and drags through one point of a
-    // `columns` x `rows` grid over the view (1); 2 means more. Only points the hand can reach in two straight
-    // moves past the barriers are played. `tried` counts the drags played.
+    // `columns` x `rows` grid over the view (1); 2 means more: the level checker's --bends search. `tried`
+    // counts the drags played.
     int FewestBends(const std::string& file, int columns, int rows, int* tried = nullptr);
     // The hint path's markers in world space, and the reward's position, as the level plays them.
     bool ReadLevel(const std::string& file, std::vector<Platform::Vector2>& hint, Platform::Vector2& reward,
