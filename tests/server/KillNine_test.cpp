@@ -98,8 +98,19 @@ TEST(KillNine, NothingAnswered2xxIsLost) {
                     }
                 }
             });
+        // The kill lands a random moment after the first acknowledgement, so that it falls among
+        // writes however slowly this build starts (a sanitizer build on a busy machine takes
+        // longer than the whole random window to answer its first record).
+        const auto firstAckBy = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < firstAckBy) {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!acknowledged.empty()) break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(10, 50)(random)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random)));
         ::kill(pid, SIGKILL);
         stop = true;
         for (auto& t : clients) t.join();
