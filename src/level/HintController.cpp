@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "level/HintWait.h"
+#include "level/TutorialMap2.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "progress/VariableController.h"
@@ -62,6 +63,7 @@ std::vector<float> HintController::PathWaits() {
 
 void HintController::CreateHint() {
     if (alreadyHint) return;
+    if (TutorialMap2* tutorial = TutorialMap2::Instance()) tutorial->TurnOffHand();
     // The tutorial pointer of the hint button goes with the first hint (PanelGameplay hides it on Show).
     VariableController::SetShowHintFirstTime(true);
     if (PanelGameplay::instance) PanelGameplay::instance->ConfigButtonHintVideoIcon();
