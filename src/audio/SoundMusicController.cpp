@@ -1,7 +1,10 @@
 #include "audio/SoundMusicController.h"
 
+#include "platform/audio/Audio.h"
+
 #include <algorithm>
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -29,6 +32,13 @@ void SoundMusicController::Awake() {
     instance = this;
     // The level flow plays haptic pulses only while the player's Vibrate setting is on.
     Platform::Haptics::SetEnabledSource([] { return VC::Vibrate(); });
+}
+
+void SoundMusicController::Start() {
+    if (instance != this) return;
+    // The interface's own sounds are decoded with the device, so a first tap is heard at once.
+    for (const std::string* clip : {&clipClick, &clipLocked})
+        if (!clip->empty()) Platform::Audio::Preload(*clip);
 }
 
 void SoundMusicController::OnDestroy() {

@@ -33,6 +33,7 @@ class SoundMusicController : public Platform::Component {
     bool musicGameplayNormal = false;                                   // the gameplay playlist is running
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override;
 

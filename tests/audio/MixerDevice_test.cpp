@@ -78,7 +78,7 @@ class Driver {
 class MixerDevice : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* name : {"alarm", "music_home", "click"})
+        for (const char* name : {"alarm", "music_home", "click", "win", "laugh_1", "confetti", "touch_enemy"})
             kit.Put(std::string("sounds/") + name + ".ogg",
                     ReadFile(fs::path(LONGARM_ASSETS_DIR) / "sounds" / (std::string(name) + ".ogg")));
         kit.Put("sounds/silence.wav", AudioTest::Wav(0.5, 44100, 2, false));
@@ -197,4 +197,37 @@ TEST_F(MixerDevice, NewMusicReplacesTheOldAfterItsFade) {
     std::string raw = ReadFile(out);
     EXPECT_GT(Rms(raw, 0, switchedAt > 16384 ? switchedAt - 16384 : 0), 0.02);
     EXPECT_EQ(Rms(raw, switchedAt + bytesPerSecond * 3 / 10, raw.size()), 0.0);
+}
+
+TEST_F(MixerDevice, AWinsSoundsTogetherStayBelowFullScale) {
+    // Louder than any moment of a win: the laugh, the win tune and the confetti all at once over the level
+    // music (the win tune follows the laugh by 0.5 s, the confetti comes with the pop-up 3 s later).
+    fs::path out = kit.root / "win.raw";
+    Driver driver("disk", out.string());
+    Audio::UseDevice();
+    ASSERT_GT(Audio::PlayMusic("sounds/music_home.ogg", true, 0, 0.2f), 0);
+    ASSERT_TRUE(Audio::DeviceOpen());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    const size_t bytesPerSecond = static_cast<size_t>(frequency) * channels * 2;
+    auto written = [&] { return fs::exists(out) ? static_cast<size_t>(fs::file_size(out)) : 0u; };
+    for (const char* clip : {"sounds/laugh_1.ogg", "sounds/win.ogg", "sounds/confetti.ogg"})
+        ASSERT_GT(Audio::PlayEffect(clip, false, 1.0f), 0) << clip;
+    ASSERT_TRUE(WaitFor([&] { return written() >= bytesPerSecond * 3 / 2; }));
+    Audio::Shutdown();
+    std::string raw = ReadFile(out);
+    int full = 0, peak = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        int v = static_cast<std::int16_t>(static_cast<std::uint8_t>(raw[i]) |
+                                          static_cast<std::uint8_t>(raw[i + 1]) << 8);
+        v = std::abs(v);
+        peak = std::max(peak, v);
+        if (v >= 32767) ++full;
+    }
+    std::printf("win moment: peak %.1f dBFS, %d samples at full scale in %zu bytes\n",
+                20.0 * std::log10(std::max(peak, 1) / 32768.0), full, raw.size());
+    EXPECT_GT(Rms(raw, 0, raw.size()), 0.02);  // it was heard
+    EXPECT_EQ(full, 0);
+    EXPECT_LT(peak, 32767 * 95 / 100);  // headroom
 }

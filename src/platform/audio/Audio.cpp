@@ -132,6 +132,10 @@ int Audio::MusicHandle() {
     return s.musicHandle;
 }
 
+void Audio::Preload(const std::string& clip) {
+    if (std::shared_ptr<AudioClip> c = Playable(clip)) S().backend->Preload(c);
+}
+
 int Audio::PlayEffect(const std::string& clip, bool loop, float volume) {
     State& s = S();
     if (s.paused) return 0;

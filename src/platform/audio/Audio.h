@@ -38,6 +38,8 @@ class Audio {
     // Starts an effect on a free channel; returns a handle > 0, or 0 when nothing plays. A handle names
     // one play: once its sound ends, calls with it do nothing.
     static int PlayEffect(const std::string& clip, bool loop, float volume);
+    // Gets an effect ready for its first play: read now, decoded with the device (the UI's clicks).
+    static void Preload(const std::string& clip);
     // Stops one effect, fading over fadeMs (a few ms avoid a click).
     static void StopEffect(int handle, int fadeMs = kStopFadeMs);
     static bool EffectPlaying(int handle);

@@ -35,6 +35,9 @@ class AudioBackend {
     virtual void SetPaused(bool paused) = 0;
     // Once per frame on the main thread (queued music starts here).
     virtual void Update() {}
+    // Decodes an effect ahead of its first play (now if the device is open, else as it opens), so the
+    // first play starts at once.
+    virtual void Preload(const std::shared_ptr<AudioClip>& /*clip*/) {}
     virtual bool DeviceOpen() const { return false; }
 };
 

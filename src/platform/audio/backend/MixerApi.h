@@ -8,12 +8,13 @@
 
 namespace Platform::Backend {
 
-#define LONGARM_MIXER_FUNCTIONS(X)                                                                         \
-    X(Init)                                                                                                \
-    X(Quit)                                                                                                \
-    X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(LoadMUS_RW) X(FreeChunk)   \
-        X(FreeMusic) X(GroupAvailable) X(Volume) X(VolumeMusic) X(PlayChannel) X(PlayMusic) X(FadeInMusic) \
-            X(FadeOutMusic) X(FadeOutChannel) X(HaltMusic) X(HaltChannel) X(Playing) X(PlayingMusic)       \
+#define LONGARM_MIXER_FUNCTIONS(X)                                                                       \
+    X(Init)                                                                                              \
+    X(Quit)                                                                                              \
+    X(OpenAudio)                                                                                         \
+    X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(LoadMUS_RW) X(FreeChunk) X(FreeMusic) \
+        X(GroupAvailable) X(Volume) X(VolumeMusic) X(PlayChannel) X(PlayMusic) X(FadeInMusic)            \
+            X(FadeOutMusic) X(FadeOutChannel) X(HaltMusic) X(HaltChannel) X(Playing) X(PlayingMusic)     \
                 X(FadingMusic) X(Pause) X(PauseMusic) X(Resume) X(ResumeMusic)
 
 // Mix_Name is reached as Mixer()->Name.

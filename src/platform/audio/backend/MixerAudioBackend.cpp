@@ -14,13 +14,16 @@ namespace Platform {
 namespace {
 
 constexpr int kFrequency = 44100;
-constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 32;
 
-int MixVolume(float volume) {
+// Effects mix at half scale (-6 dB): the loudest moments (a win's laugh and tune and the confetti over the
+// music) then sum below full scale instead of clipping in the mixer.
+constexpr float kEffectGain = 0.5f;
+
+int MixVolume(float volume, float gain = 1.0f) {
     if (!(volume > 0.0f)) return 0;  // also NaN
-    return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::min(volume, 1.0f) * gain * MIX_MAX_VOLUME));
 }
 
 // SDL_mixer, loaded by EnsureOpen before any other call.
@@ -50,7 +53,7 @@ bool MixerAudioBackend::EnsureOpen() {
     }
     if ((Mix().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
         Log::Warn(std::string("audio: OGG music support missing (") + Mix_GetError() + ")");
-    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkFrames) != 0) {
+    if (Mix().OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         Log::Warn(std::string("audio: cannot open the audio device (") + Mix_GetError() +
                   "); the game goes on silent");
         Mix().Quit();
@@ -68,7 +71,17 @@ bool MixerAudioBackend::EnsureOpen() {
         Mix().Pause(-1);
         Mix().PauseMusic();
     }
+    for (const auto& clip : preload_) Chunk(clip);
+    preload_.clear();
     return true;
+}
+
+void MixerAudioBackend::Preload(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip) return;
+    if (open_)
+        Chunk(clip);
+    else
+        preload_.push_back(clip);
 }
 
 void MixerAudioBackend::Close() {
@@ -133,7 +146,7 @@ int MixerAudioBackend::PlayEffect(const std::shared_ptr<AudioClip>& clip, bool l
         return -1;
     }
     // The volume is set while the channel is idle, so no buffer is mixed at the old one.
-    Mix().Volume(channel, MixVolume(volume));
+    Mix().Volume(channel, MixVolume(volume, kEffectGain));
     if (Mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         Log::Debug("audio: cannot play '" + clip->path() + "': " + Mix_GetError());
         return -1;
@@ -151,7 +164,7 @@ void MixerAudioBackend::StopEffect(int channel, int fadeMs) {
 
 void MixerAudioBackend::SetEffectVolume(int channel, float volume) {
     if (!open_ || channel < 0 || channel >= mixChannels_) return;
-    Mix().Volume(channel, MixVolume(volume));
+    Mix().Volume(channel, MixVolume(volume, kEffectGain));
 }
 
 bool MixerAudioBackend::EffectPlaying(int channel) {

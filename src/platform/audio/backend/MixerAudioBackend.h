@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioBackend.h"
 
@@ -14,6 +15,9 @@ namespace Platform {
 
 class MixerAudioBackend : public AudioBackend {
   public:
+    // Frames of the device buffer: about 23 ms at 44.1 kHz, the delay between a mix and the speaker
+    // (bench/audio_bench measures a tap's sound through it).
+    static constexpr int kBufferFrames = 1024;
     MixerAudioBackend() = default;
     // Closes the device if it was opened.
     ~MixerAudioBackend() override;
@@ -31,6 +35,7 @@ class MixerAudioBackend : public AudioBackend {
     bool MusicPlaying() override;
     void SetPaused(bool paused) override;
     void Update() override;
+    void Preload(const std::shared_ptr<AudioClip>& clip) override;
     bool DeviceOpen() const override { return open_; }
 
     // Output format of the open device (0 before it opens).
@@ -56,6 +61,7 @@ class MixerAudioBackend : public AudioBackend {
         float volume = 1.0f;
     };
 
+    std::vector<std::shared_ptr<AudioClip>> preload_;  // decoded as the device opens
     std::map<std::string, Decoded> chunks_;
     std::map<std::string, Decoded> musics_;
     Queued queued_;
