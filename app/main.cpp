@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     // Requests still in flight (a level record sent as the game quits) get a moment to reach the services;
     // nothing is retried or kept for later.
     if (auto* http = dynamic_cast<Platform::HttpClient*>(&Platform::IHttpClient::Current())) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
         while (http->pendingCount() > 0 && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             http->DeliverCompleted();

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth time python3 librsvg2-bin
-  libssl-dev openssl curl clickhouse-server chromium
+  libssl-dev openssl curl sqlite3 clickhouse-server chromium
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,8 @@
 #   scripts/services.sh DATA_DIR stop   stop the one this script started
 # The keys are made once per data folder (random), kept there readable by this user only; the server keeps
 # only their SHA-256 digests. The port is a setting: LONGARM_SERVICES_PORT (default 8443); the store
-# LONGARM_SERVICES_STORE (default SQLite in the data folder).
+# LONGARM_SERVICES_STORE (default SQLite in the data folder); requests per second per client address
+# LONGARM_SERVICES_RATE (default 50, bursts of 100).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 data="${1:?data folder}"
@@ -40,7 +41,8 @@ sha() { printf '%s' "$1" | sha256sum | cut -d' ' -f1; }
 cat > "$dir/server.json" <<JSON
 {"host": "127.0.0.1", "port": $port, "dataDir": "$dir/data", "configDir": "$root/services/data",
  "certFile": "$dir/tls/cert.pem", "keyFile": "$dir/tls/key.pem", "publicUrl": "$base",
- "store": "$store", "apiKeySha256": ["$(sha "$apikey")"], "accessKeySha256": ["$(sha "$access")"]}
+ "store": "$store", "ratePerSecond": ${LONGARM_SERVICES_RATE:-50}, "rateBurst": ${LONGARM_SERVICES_RATE:-100},
+ "apiKeySha256": ["$(sha "$apikey")"], "accessKeySha256": ["$(sha "$access")"]}
 JSON
 
 answering() { curl -s -o /dev/null --max-time 2 --cacert "$dir/tls/cert.pem" "$base/health"; }

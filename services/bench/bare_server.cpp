@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
         server = std::make_unique<httplib::Server>();
     else
         server = std::make_unique<httplib::SSLServer>(argv[2], argc > 3 ? argv[3] : "");
-    server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+    server->new_task_queue = [] { return new httplib::ThreadPool(256); };
     server->set_keep_alive_max_count(100000);
+    server->set_tcp_nodelay(true);
     server->Post("/", [](const httplib::Request&, httplib::Response& res) {
         res.set_content(R"({"code":"200","msg":"ok"})", "application/json");
     });

@@ -89,6 +89,7 @@ bool ClickHouseStore::Append(std::vector<Record> records) {
 bool ClickHouseStore::Query(const std::string& sql, const std::string& body, std::string* out) {
     httplib::Client client(address_.host, address_.port);
     client.set_connection_timeout(2, 0);
+    client.set_tcp_nodelay(true);
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
     // The database is named in the query string except for making it. A statement without data goes as the

@@ -146,6 +146,7 @@ bool Server::Bind(std::string& error) {
     const int threads = std::max(4, config_.threads);
     http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     http_->set_payload_max_length(config_.maxBodyBytes);
+    http_->set_tcp_nodelay(true);  // the library leaves Nagle on: 40 ms stalls per request with delayed ACKs
     http_->set_read_timeout(5, 0);
     http_->set_write_timeout(5, 0);
     http_->set_keep_alive_max_count(100000);

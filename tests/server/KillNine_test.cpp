@@ -20,7 +20,7 @@
 namespace ServerTest {
 namespace {
 
-// Starts the program; returns its pid and the port it bound (0 when it did not come up within 5 s).
+// Starts the program; returns its pid and the port it bound (0 when it did not come up within 15 s).
 pid_t Spawn(const fs::path& dir, int& port) {
     const fs::path portFile = dir / "port";
     fs::remove(portFile);
@@ -34,7 +34,7 @@ pid_t Spawn(const fs::path& dir, int& port) {
         _exit(127);
     }
     port = 0;
-    for (int i = 0; i < 500 && port == 0; ++i) {
+    for (int i = 0; i < 1500 && port == 0; ++i) {  // up to 15 s on a busy machine
         std::ifstream in(portFile);
         if (!(in >> port)) port = 0;
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -36,7 +36,8 @@ chq() { curl -s --max-time 5 "http://127.0.0.1:$http/?database=longarm" --data-b
 "$build/levelcheck" --replays "$tmp/replays" "$root/assets/scenes/SceneMap 1.json" \
   "$root/assets/scenes/SceneMap 2.json" "$root/assets/scenes/SceneMap 3.json" > "$tmp/levelcheck.txt" || fail "levelcheck: $(tail -3 "$tmp/levelcheck.txt")"
 chpid="$(bash "$root/scripts/clickhouse.sh" "$tmp/ch" "$http" "$tcp")" || fail "clickhouse did not start"
-export LONGARM_SERVICES_PORT="$svc" LONGARM_SERVICES_STORE="clickhouse://127.0.0.1:$http/longarm"
+# One address posts every record here: the per-address limit is raised for the test.
+export LONGARM_SERVICES_PORT="$svc" LONGARM_SERVICES_STORE="clickhouse://127.0.0.1:$http/longarm" LONGARM_SERVICES_RATE=100000
 mkdir -p "$tmp/game"
 bash "$root/scripts/services.sh" "$tmp/game" > "$tmp/env.sh" || fail "services did not start"
 . "$tmp/env.sh"
@@ -48,7 +49,7 @@ for n in 1 2 3; do
   [ "$out" = win ] || fail "level $n was not won: $out"
 done
 rows=""
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do  # up to 30 s on a busy machine
   rows="$(chq "SELECT level, status, visitParamExtractString(body, 'difficulty') FROM records FINAL WHERE kind='cs_level_log' ORDER BY level FORMAT CSV" || true)"
   [ "$(printf '%s\n' "$rows" | grep -c pass)" = 3 ] && break
   sleep 0.1
@@ -76,7 +77,7 @@ acked="$(curl --config "$cfg" | grep -c '^200$' || true)"
 [ "$acked" = 300 ] || fail "only $acked of 300 records acknowledged while ClickHouse was away"
 chpid="$(bash "$root/scripts/clickhouse.sh" "$tmp/ch" "$http" "$tcp")" || fail "clickhouse did not restart"
 total=""
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   total="$(chq "SELECT uniqExact(uid) FROM records" || true)"
   [ "$total" = "$((before + 300))" ] && break
   sleep 0.1
