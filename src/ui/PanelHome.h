@@ -71,7 +71,8 @@ class PanelHome : public PanelBase {
     // The games list has loaded: a random game's icon on imgIconGame.
     void OnCbLoadMorgames();
     // The seasonal event button: shown in the halloween theme, it plays the event series from its own stored
-    // index (CurrentMapHalloweenID) once the sixth level is reached; locked, or with no event levels, nothing.
+    // index (CurrentMapHalloweenID) once the sixth level is reached; locked, or with no event levels,
+    // nothing.
     void ButtonEvent();
     // The label of the level Play starts: the term "level" upper-cased and the 1-based index.
     void RefreshLevelLabel();

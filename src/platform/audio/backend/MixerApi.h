@@ -8,14 +8,15 @@
 
 namespace Platform::Backend {
 
-#define LONGARM_MIXER_FUNCTIONS(X)                                                                       \
-    X(Init)                                                                                              \
-    X(Quit)                                                                                              \
-    X(OpenAudio)                                                                                         \
-    X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(LoadMUS_RW) X(FreeChunk) X(FreeMusic) \
-        X(GroupAvailable) X(Volume) X(VolumeMusic) X(PlayChannel) X(PlayMusic) X(FadeInMusic)            \
-            X(FadeOutMusic) X(FadeOutChannel) X(HaltMusic) X(HaltChannel) X(Playing) X(PlayingMusic)     \
-                X(FadingMusic) X(Pause) X(PauseMusic) X(Resume) X(ResumeMusic)
+// clang-format 14 reflows this list differently on every pass: kept as written.
+// clang-format off
+#define LONGARM_MIXER_FUNCTIONS(X) \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) \
+    X(LoadWAV_RW) X(LoadMUS_RW) X(FreeChunk) X(FreeMusic) X(GroupAvailable) X(Volume) \
+    X(VolumeMusic) X(PlayChannel) X(PlayMusic) X(FadeInMusic) X(FadeOutMusic) X(FadeOutChannel) \
+    X(HaltMusic) X(HaltChannel) X(Playing) X(PlayingMusic) X(FadingMusic) X(Pause) \
+    X(PauseMusic) X(Resume) X(ResumeMusic)
+// clang-format on
 
 // Mix_Name is reached as Mixer()->Name.
 struct MixerApi {

@@ -8,13 +8,14 @@
 
 namespace Platform::Net {
 
-#define LONGARM_CURL_FUNCTIONS(X)                                                                      \
-    X(global_init)                                                                                     \
-    X(version_info)                                                                                    \
-    X(free) X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror) X(multi_init) \
-        X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_poll)     \
-            X(multi_info_read) X(multi_wakeup) X(slist_append) X(slist_free_all) X(url) X(url_cleanup) \
-                X(url_set) X(url_get)
+// clang-format 14 reflows this list differently on every pass: kept as written.
+// clang-format off
+#define LONGARM_CURL_FUNCTIONS(X) \
+    X(global_init) X(version_info) X(free) X(easy_init) X(easy_cleanup) X(easy_setopt) \
+    X(easy_getinfo) X(easy_strerror) X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) \
+    X(multi_perform) X(multi_poll) X(multi_info_read) X(multi_wakeup) X(slist_append) X(slist_free_all) \
+    X(url) X(url_cleanup) X(url_set) X(url_get)
+// clang-format on
 
 // curl_name is reached as Curl().name (after CurlLibrary() succeeded).
 struct CurlApi {
