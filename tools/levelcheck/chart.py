@@ -8,13 +8,15 @@ With the main scene, the levels of its normal series (listMapId) are drawn in pl
 level of the table by map number.
 
 Three panels over the level number: the arm's bends at the release (bars), the hint path's length and the
-hint drag's seconds (lines). Writes an SVG next to the PNG and turns it into the PNG with rsvg-convert.
+hint drag's seconds (lines). Draws an SVG and turns it into the PNG with rsvg-convert.
 Only the standard library and rsvg-convert (librsvg2-bin) are needed.
 """
 import csv
 import json
+import os
 import subprocess
 import sys
+import tempfile
 
 W, PANEL, LEFT, TOP, GAP = 1200, 170, 60, 40, 40
 PANELS = [("bends", "arm bends at the release", "#e8a33d", True),
@@ -52,7 +54,7 @@ def main(argv):
         return 1
     n = len(rows)
     height = TOP + len(PANELS) * (PANEL + GAP) + 20
-    step = (W - LEFT - 20) / n
+    step = (W - LEFT - 70) / n
     out = ['<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" font-family="sans-serif">' % (W, height),
            '<rect width="100%" height="100%" fill="#1d2040"/>',
            '<text x="%d" y="24" fill="#ffffff" font-size="18">Normal series: %d levels in play order (level number, map)</text>' % (LEFT, n)]
@@ -82,10 +84,12 @@ def main(argv):
                 out.append('<text x="%.1f" y="%d" fill="#9aa0d8" font-size="10" text-anchor="middle">%d (map %s)</text>'
                            % (x, y0 + PANEL + 14, i + 1, r["map"]))
     out.append("</svg>")
-    svg = argv[2][:-4] + ".svg" if argv[2].endswith(".png") else argv[2] + ".svg"
-    with open(svg, "w") as f:
+    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False) as f:
         f.write("\n".join(out))
-    subprocess.run(["rsvg-convert", "-o", argv[2], svg], check=True)
+    try:
+        subprocess.run(["rsvg-convert", "-o", argv[2], f.name], check=True)
+    finally:
+        os.unlink(f.name)
     return 0
 
 
