@@ -30,9 +30,16 @@ LONGARM_ACTION(PanelHome, ButtonEvent)
 
 void PanelHome::Awake() {
     if (!instance) instance = this;
+    // The level label is built from a term, so it follows a language switch like the managed texts.
+    Platform::Ref<PanelHome> self(this);
+    languageListener_ = Platform::Localization::AddListener([self] {
+        if (PanelHome* home = self.Get()) home->RefreshLevelLabel();
+    });
 }
 
 void PanelHome::OnDestroy() {
+    Platform::Localization::RemoveListener(languageListener_);
+    languageListener_ = 0;
     for (int id : loadHandlers_) CC_PushMoreGames::RemoveCbLoadMoregame(id);
     loadHandlers_.clear();
     if (instance == this) instance = nullptr;

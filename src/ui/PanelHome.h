@@ -89,6 +89,7 @@ class PanelHome : public PanelBase {
 
   private:
     std::vector<int> loadHandlers_;  // one registration per Show; Hide removes one
+    int languageListener_ = 0;       // re-labels the level on a language switch
 };
 
 }  // namespace Assets::Larkspan::Script

@@ -139,13 +139,14 @@ TEST_F(Settings, TheLanguageListSwitchesEveryVisibleTextAtOnceInItsFont) {
         const char* own;       // the game's own texts
         const char* music;     // the settings' music label
         const char* play;      // the home screen's Play, under the settings
+        const char* level;     // the home screen's label of the level Play starts
         const char* font;
     };
     const Case cases[] = {
-        {7, "Korean", "Korean", "음악", "플레이", Platform::Localization::kCjkFont},
-        {5, "German", "German", "Musik", "SPIELEN", Platform::Localization::kLatinFont},
-        {3, "Spain", "Spanish", "Música", "JUGAR", Platform::Localization::kLatinFont},
-        {0, "English", "English", "Music", "PLAY", Platform::Localization::kLatinFont},
+        {7, "Korean", "Korean", "음악", "플레이", "레벨 1", Platform::Localization::kCjkFont},
+        {5, "German", "German", "Musik", "SPIELEN", "LEVEL 1", Platform::Localization::kLatinFont},
+        {3, "Spain", "Spanish", "Música", "JUGAR", "NIVEL 1", Platform::Localization::kLatinFont},
+        {0, "English", "English", "Music", "PLAY", "LEVEL 1", Platform::Localization::kLatinFont},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -156,6 +157,7 @@ TEST_F(Settings, TheLanguageListSwitchesEveryVisibleTextAtOnceInItsFont) {
         EXPECT_EQ(NameOf(LocalizationManager::instance->loadedLanguage()), c.own);
         EXPECT_EQ(TextOf(std::string(kCard) + "/Music/Label"), c.music);
         EXPECT_EQ(TextOf("Canvas/Home/Content/Play/Label"), c.play);
+        EXPECT_EQ(TextOf("Canvas/Home/Content/Level"), c.level);
         EXPECT_EQ(Object(std::string(kCard) + "/Music/Label").GetComponent<Platform::Text>()->font, c.font);
         EXPECT_EQ(Platform::Text::defaultFont, c.font);
         EXPECT_EQ(Prefs::GetString(Platform::Localization::kPrefKey), c.language);
