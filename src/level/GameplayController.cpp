@@ -151,18 +151,17 @@ void GameplayController::KillReturnTweens() {
 }
 
 void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, EventType /*eventType*/) {
-    gameState = GameState::setup;
     levelProblem_.clear();
     ResultEffects::Clear();
     SetMaskToDefault();
     KillReturnTweens();
-    alreadyLose = false;
-    wonRound_ = false;
     returnRope = false;
 
     const bool event = VC::CurrentMapType() != EventType::normal;
     const std::vector<int>& list = event ? listMapIdHalloween : challenge ? listMapChallengeId : listMapId;
     const int length = static_cast<int>(list.size());
+    // Past the last level no round starts: the finished one stays loaded behind the pop-up with its result,
+    // so its arm touching its guard there is neither a loss of a won round nor a second loss.
     if (id >= length) {
         if (length > 0) currentMap = list.back();
         if (PanelComingSoon::instance)
@@ -181,6 +180,10 @@ void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, Even
         return;
     }
     if (id < 0) id = 0;  // every caller passes 0 or more; a bad index from data starts the first level
+
+    gameState = GameState::setup;
+    alreadyLose = false;
+    wonRound_ = false;
 
     challengeMode = challenge;
     VC::SetChallengeOnLastTime(challenge);

@@ -102,6 +102,27 @@ TEST_F(LevelFlow, PastTheLastLevelShowsComingSoonAndLoadsNothing) {
     EXPECT_EQ(gc().currentSceneName, "SceneMap 3");
 }
 
+TEST_F(LevelFlow, TheRoundBehindComingSoonKeepsItsResult) {
+    // SKIP after losing the last level, or NEXT after winning it: the level stays loaded behind the pop-up,
+    // and its arm touching its guard there must neither lose the lost round again nor lose the won one.
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        ASSERT_NO_FATAL_FAILURE(StartLevel(2));
+        if (won) {
+            gc().Win();
+        } else {
+            gc().Lose({0.5f, 0.5f}, nullptr);
+            ASSERT_EQ(gc().gameState, GameState::lose);
+        }
+        gc().SetupMap(false, 3, false);
+        ASSERT_TRUE(PanelComingSoon::instance->IsVisible());
+        ASSERT_EQ(gc().gameState, GameState::pause);
+        gc().Lose({0.5f, 0.5f}, nullptr);
+        EXPECT_EQ(gc().gameState, GameState::pause);  // no loss: nothing pops up over the pop-up or home
+        PanelComingSoon::instance->ButtonBack();
+    }
+}
+
 TEST_F(LevelFlow, ComingSoonInTheChallengeSeriesLeavesCurrentMapAlone) {
     gc().listMapChallengeId = {7, 8};
     VC::SetCurrentMap(42);
