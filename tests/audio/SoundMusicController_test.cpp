@@ -32,7 +32,7 @@ constexpr Clip kClips[] = {{"click", 0.25},  {"stretch", 0.4},    {"win", 1.0}, 
                            {"laugh_1", 0.6}, {"laugh_2", 0.7},    {"laugh_3", 0.8},    {"confetti", 0.5},
                            {"alarm", 0.6},   {"clock_fast", 1.0}, {"clock_slow", 2.0}, {"time_offer", 0.5},
                            {"home", 3.0},    {"level", 2.0},      {"track_1", 0.5},    {"track_2", 0.7},
-                           {"track_3", 0.3}};
+                           {"track_3", 0.3}, {"locked", 0.2}};
 
 std::string P(const std::string& name) {
     return "sounds/" + name + ".wav";
@@ -63,6 +63,7 @@ class SoundController : public ::testing::Test {
         c->clipTouchEnemyHal = P("touch_hal");
         c->clipLaughNormal = {P("laugh_1"), P("laugh_2"), P("laugh_3")};
         c->clipConfetti = P("confetti");
+        c->clipLocked = P("locked");
         c->clipAlarm = P("alarm");
         c->clipClockFast = P("clock_fast");
         c->clipClockSlow = P("clock_slow");
@@ -108,6 +109,7 @@ TEST_F(SoundController, EachEffectPlaysItsClip) {
         {[](SoundMusicController& s) { s.PlaySoundTouchEnemy(); }, "touch", 2, false},
         {[](SoundMusicController& s) { s.PlaySoundLose(); }, "lose", 1, false},
         {[](SoundMusicController& s) { s.PlaySoundTimeOffer(); }, "time_offer", 1, false},
+        {[](SoundMusicController& s) { s.PlaySoundLocked(); }, "locked", 1, false},
         {[](SoundMusicController& s) { s.PlaySoundClockSlow(); }, "clock_slow", 1, true},
         {[](SoundMusicController& s) { s.PlaySoundClockFast(); }, "clock_fast", 1, true},
     };
@@ -123,6 +125,14 @@ TEST_F(SoundController, EachEffectPlaysItsClip) {
     }
     EXPECT_EQ(c->listAudioSource.size(), std::size(cases));
     EXPECT_EQ(ChildSources(), std::size(cases));
+}
+
+TEST_F(SoundController, TheInterfaceSoundsAreReadiedBeforeTheirFirstPlay) {
+    AudioTest::Kit::Run(0.05);  // the controller starts
+    std::set<std::string> readied;
+    for (const AudioCall& call : kit.backend->CallsOf(Op::Preload)) readied.insert(call.clip);
+    EXPECT_EQ(readied, (std::set<std::string>{P("click"), P("locked")}));
+    EXPECT_TRUE(Effects().empty());  // readied, not played
 }
 
 TEST_F(SoundController, SeasonalSeriesUsesTheSeasonalClips) {

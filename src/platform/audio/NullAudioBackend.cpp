@@ -58,4 +58,8 @@ void NullAudioBackend::SetPaused(bool paused) {
     Record({AudioCall::Op::SetPaused, "", false, 0.0f, -1, 0, paused});
 }
 
+void NullAudioBackend::Preload(const std::shared_ptr<AudioClip>& clip) {
+    Record({AudioCall::Op::Preload, clip ? clip->path() : "", false, 0.0f, -1, 0, false});
+}
+
 }  // namespace Platform

@@ -19,7 +19,8 @@ struct AudioCall {
         PlayMusic,
         StopMusic,
         SetMusicVolume,
-        SetPaused
+        SetPaused,
+        Preload
     };
     Op op = Op::PlayEffect;
     std::string clip;  // asset path (plays only)
@@ -45,6 +46,7 @@ class NullAudioBackend : public AudioBackend {
     void SetMusicVolume(float volume) override;
     bool MusicPlaying() override { return musicPlaying_; }
     void SetPaused(bool paused) override;
+    void Preload(const std::shared_ptr<AudioClip>& clip) override;
 
     // Calls received, oldest first (only when recording).
     std::vector<AudioCall> calls;
