@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/gui/EventSystem.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/services/RewardedVideoProvider.h"
 #include "ui/BackKey.h"
@@ -94,6 +95,7 @@ bool GameLoop::Frame() {
             case Platform::InputEventType::Pause:
                 engine.SetApplicationPaused(true);
                 Platform::Audio::SetPaused(true);
+                Platform::Prefs::RetryUnsaved();  // the system may end a game in the background
                 break;
             case Platform::InputEventType::Resume:
                 engine.SetApplicationPaused(false);

@@ -7,6 +7,8 @@
 #include <SDL_image.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "GameLoop.h"
@@ -18,6 +20,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/device/Reachability.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/backend/AssetFile.h"
 #include "platform/render/backend/SdlAccess.h"
@@ -27,6 +30,26 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// A store with a change it could not write: counts the tries to write it again.
+class StuckStore : public Platform::PrefStore {
+  public:
+    int retries = 0;
+    int GetInt(std::string_view, int def) const override { return def; }
+    float GetFloat(std::string_view, float def) const override { return def; }
+    std::string GetString(std::string_view, std::string_view def) const override { return std::string(def); }
+    bool SetInt(std::string_view, int) override { return false; }
+    bool SetFloat(std::string_view, float) override { return false; }
+    bool SetString(std::string_view, std::string_view) override { return false; }
+    bool HasKey(std::string_view) const override { return false; }
+    bool DeleteKey(std::string_view) override { return false; }
+    bool DeleteAll() override { return false; }
+    bool Unsaved() const override { return true; }
+    bool Retry() override {
+        ++retries;
+        return false;
+    }
+};
 
 struct PauseLog : Platform::Component {
     std::vector<bool> calls;
@@ -110,6 +133,26 @@ TEST_F(GameLoopTest, FocusLossPausesTheEngineAndGameTimeOnce) {
     EXPECT_FALSE(Platform::Engine::Instance().applicationPaused());
     EXPECT_NEAR(Platform::Time::time, 3.0 / 60.0, 1e-6);
     EXPECT_EQ(log->calls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(GameLoopTest, GoingToTheBackgroundTriesToSaveWhatIsUnsaved) {
+    App::GameLoop loop(Headless());
+    std::string error;
+    ASSERT_TRUE(loop.Start(error)) << error;
+    auto owned = std::make_unique<StuckStore>();
+    StuckStore* store = owned.get();
+    Platform::Prefs::Install(std::move(owned));
+    Platform::Prefs::SetRetrySecondsForTest(3600);  // the timer has its first turn only
+    ASSERT_TRUE(loop.Frame());
+    const int before = store->retries;
+    Focus(loop, SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_TRUE(loop.Frame());
+    Focus(loop, SDL_WINDOWEVENT_MINIMIZED);
+    ASSERT_TRUE(loop.Frame());
+    EXPECT_TRUE(Platform::Engine::Instance().applicationPaused());
+    EXPECT_EQ(store->retries, before + 1);
+    Platform::Prefs::SetRetrySecondsForTest(Platform::Prefs::kRetrySeconds);
+    Platform::Prefs::Install(nullptr);
 }
 
 TEST_F(GameLoopTest, QuitEndsTheLoopAndTheLastFrameIsTheScreenshot) {

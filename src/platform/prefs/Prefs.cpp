@@ -96,6 +96,13 @@ bool Prefs::Unsaved() {
     return store && store->Unsaved();
 }
 
+bool Prefs::RetryUnsaved() {
+    PrefStore* store = Ready();
+    if (!store || !store->Unsaved()) return true;
+    slot().lastRetry = Clock::now();
+    return store->Retry();
+}
+
 void Prefs::SetRetrySecondsForTest(double seconds) {
     slot().retrySeconds = seconds;
 }

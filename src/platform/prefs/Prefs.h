@@ -40,6 +40,9 @@ class Prefs {
     // True while some change could not be saved yet (kept in memory, written again): the game says that
     // progress can't be saved. False while a store is still being opened.
     static bool Unsaved();
+    // Tries at once to write what is unsaved (the game going to the background, where it may be ended without
+    // another frame); true when nothing is left unsaved.
+    static bool RetryUnsaved();
     // While something is unsaved, the store is told to try again every this many seconds of real time, at
     // the start of a frame (and with every write, and when it closes).
     static constexpr double kRetrySeconds = 2.0;
