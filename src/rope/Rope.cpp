@@ -110,20 +110,20 @@ void Rope::Update_EndPoint(Vector2 newEndPoint) {
                                                  newEndPoint, false)) {
             // Try to unwrap the last bend: sweep the path over it to one straight segment from its
             // predecessor.
-            RopeCast::Path points = RopeCast::LineCast(prev->StartPoint(), prev->EndPoint(), last->EndPoint(),
-                                                       prev->StartPoint(), newEndPoint, r, mask);
+            RopeCast::LineCast(prev->StartPoint(), prev->EndPoint(), last->EndPoint(), prev->StartPoint(),
+                               newEndPoint, r, mask, castPath_, castScratch_);
             distance -= last->Distance();
             Item_Remove(Count() - 1);
             Nut_SetPosition();
-            MoveLastItem(points, r);
+            MoveLastItem(castPath_, r);
             CheckComplete();
             return;
         }
     }
-    RopeCast::Path points =
-        RopeCast::LineCast(last->StartPoint(), last->EndPoint(), last->StartPoint(), newEndPoint, r, mask);
+    RopeCast::LineCast(last->StartPoint(), last->EndPoint(), last->StartPoint(), newEndPoint, r, mask,
+                       castPath_, castScratch_);
     Nut_SetPosition();
-    MoveLastItem(points, r);
+    MoveLastItem(castPath_, r);
     CheckComplete();
 }
 

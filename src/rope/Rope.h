@@ -68,6 +68,8 @@ class Rope : public Platform::Component {
 
   private:
     bool warnedBadEnd_ = false;
+    // The frame's cast path and its scratch copy, kept so that a frame allocates nothing.
+    RopeCast::Path castPath_, castScratch_;
 };
 
 }  // namespace DrawRope

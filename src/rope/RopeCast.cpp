@@ -53,10 +53,10 @@ bool SweepInputValid(const char* form, std::initializer_list<Vector2> points, fl
 // The loop shared by both sweeps. oldPointAt(v) is the point at distance v along the old path (of length
 // lOld).
 template <class OldPointAt>
-RopeCast::Path Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, float lNew, float r,
-                     int mask) {
-    RopeCast::Path path;
-    // One allocation for the usual sweep: at most one point per cast.
+void Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, float lNew, float r, int mask,
+           RopeCast::Path& path, RopeCast::Path& swept) {
+    path.clear();
+    // At most one point per cast (the storage is kept between frames).
     double casts = std::ceil(static_cast<double>(std::max(lOld, lNew)) / static_cast<double>(r)) + 1.0;
     path.reserve(static_cast<size_t>(std::min(casts, 256.0)));
     float w = 0.0f;  // distance along the new segment
@@ -77,12 +77,11 @@ RopeCast::Path Sweep(OldPointAt oldPointAt, float lOld, Vector2 nS, Vector2 nE, 
         v = std::min(v + r, lOld);
         w = std::min(w + r, lNew);
     }
-    RopeCast::Path swept;
-    if (path.size() > 2) swept = path;  // with two points no pass removes anything
+    swept.clear();
+    if (path.size() > 2) swept.assign(path.begin(), path.end());  // with two points no pass removes anything
     RopeCast::CollapseSpace(path, r);
     RopeCast::CollapseAlignment(path);
     RopeCast::CollapseRope(path, swept, mask);
-    return path;
 }
 
 // The line k*x + dx*y + c0 = 0 through A and B, with the coefficients evaluated as CheckIntersecting writes
@@ -133,28 +132,57 @@ RopeCastResult RopeCast::RayCast(Vector2 startPoint, Vector2 endPoint, float rad
 }
 
 RopeCast::Path RopeCast::LineCast(Vector2 oS, Vector2 oE, Vector2 nS, Vector2 nE, float r, int mask) {
-    if (RopeCastResult::Coincide(oS, nS) && RopeCastResult::Coincide(oE, nE))
-        return Path{RopeCastResult(nS), RopeCastResult(nE)};
-    float lNew = (nE - nS).Magnitude();
-    float lOld = (oE - oS).Magnitude();
-    if (!SweepInputValid("", {oS, oE, nS, nE}, r, std::max(lNew, lOld)))
-        return Path{RopeCastResult(oS), RopeCastResult(oE)};
-    auto oldPointAt = [&](float v) { return PointTowards(oS, oE, v); };
-    return Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask);
+    Path out, scratch;
+    LineCast(oS, oE, nS, nE, r, mask, out, scratch);
+    return out;
 }
 
 RopeCast::Path RopeCast::LineCast(Vector2 oS, Vector2 oM, Vector2 oE, Vector2 nS, Vector2 nE, float r,
                                   int mask) {
+    Path out, scratch;
+    LineCast(oS, oM, oE, nS, nE, r, mask, out, scratch);
+    return out;
+}
+
+void RopeCast::LineCast(Vector2 oS, Vector2 oE, Vector2 nS, Vector2 nE, float r, int mask, Path& out,
+                        Path& scratch) {
+    out.clear();
+    if (RopeCastResult::Coincide(oS, nS) && RopeCastResult::Coincide(oE, nE)) {
+        out.emplace_back(nS);
+        out.emplace_back(nE);
+        return;
+    }
+    float lNew = (nE - nS).Magnitude();
+    float lOld = (oE - oS).Magnitude();
+    if (!SweepInputValid("", {oS, oE, nS, nE}, r, std::max(lNew, lOld))) {
+        out.emplace_back(oS);
+        out.emplace_back(oE);
+        return;
+    }
+    auto oldPointAt = [&](float v) { return PointTowards(oS, oE, v); };
+    Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask, out, scratch);
+}
+
+void RopeCast::LineCast(Vector2 oS, Vector2 oM, Vector2 oE, Vector2 nS, Vector2 nE, float r, int mask,
+                        Path& out, Path& scratch) {
+    out.clear();
     if (RopeCastResult::Coincide(oS, nS) && RopeCastResult::Coincide(oE, nE) &&
-        (RopeCastResult::Coincide(oM, oS) || RopeCastResult::Coincide(oM, oE)))
-        return Path{RopeCastResult(nS), RopeCastResult(nE)};
+        (RopeCastResult::Coincide(oM, oS) || RopeCastResult::Coincide(oM, oE))) {
+        out.emplace_back(nS);
+        out.emplace_back(nE);
+        return;
+    }
     float lNew = (nE - nS).Magnitude();
     float m = (oM - oS).Magnitude();
     float lOld = m + (oE - oM).Magnitude();
-    if (!SweepInputValid(" (over a bend)", {oS, oM, oE, nS, nE}, r, std::max(lNew, lOld)))
-        return Path{RopeCastResult(oS), RopeCastResult(oM), RopeCastResult(oE)};
+    if (!SweepInputValid(" (over a bend)", {oS, oM, oE, nS, nE}, r, std::max(lNew, lOld))) {
+        out.emplace_back(oS);
+        out.emplace_back(oM);
+        out.emplace_back(oE);
+        return;
+    }
     auto oldPointAt = [&](float v) { return v <= m ? PointTowards(oS, oM, v) : PointTowards(oM, oE, v - m); };
-    return Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask);
+    Sweep(oldPointAt, lOld, nS, nE, lNew, r, mask, out, scratch);
 }
 
 void RopeCast::CollapseSpace(Path& points, float minSpace) {

@@ -36,6 +36,15 @@ class RopeCast {
     static Path LineCast(Platform::Vector2 oldStartPoint, Platform::Vector2 oldMiddlePoint,
                          Platform::Vector2 oldEndPoint, Platform::Vector2 newStartPoint,
                          Platform::Vector2 newEndPoint, float radius, int layerMask);
+    // The same two sweeps into `out`, with `scratch` for the pass that compares with the unthinned path:
+    // both keep their storage, so a frame of the rope allocates nothing once they have grown.
+    static void LineCast(Platform::Vector2 oldStartPoint, Platform::Vector2 oldEndPoint,
+                         Platform::Vector2 newStartPoint, Platform::Vector2 newEndPoint, float radius,
+                         int layerMask, Path& out, Path& scratch);
+    static void LineCast(Platform::Vector2 oldStartPoint, Platform::Vector2 oldMiddlePoint,
+                         Platform::Vector2 oldEndPoint, Platform::Vector2 newStartPoint,
+                         Platform::Vector2 newEndPoint, float radius, int layerMask, Path& out,
+                         Path& scratch);
 
     // Thinning: drops points closer than minSpace to a neighbour; never the first or the last point.
     static void CollapseSpace(Path& points, float minSpace);
