@@ -82,6 +82,10 @@ struct Game {
         MapController* map = GameplayController::instance->mapController.Get();
         return map->objHint->GetComponent<HintController>()->PathPoints();
     }
+    static std::vector<float> HintWaits() {
+        MapController* map = GameplayController::instance->mapController.Get();
+        return map->objHint->GetComponent<HintController>()->PathWaits();
+    }
     static int Segments() { return LevelBot::CurrentHand()->rope->Count(); }
 };
 
@@ -148,16 +152,18 @@ struct DragScene {
     std::vector<Platform::Backend::DrawCall> calls;
     long differentPixels = 0;
 
-    explicit DragScene(Game& g, bool hud) {
-        g.Start(5);
+    // The drag frame of level `map`: the hint path (its waits kept) with the hand then swinging to and fro
+    // on its last leg.
+    DragScene(Game& g, bool hud, int map = 5) {
+        g.Start(map);
         // The bare loop copies the world's sprites; without the heads-up display both pictures are the same.
         if (!hud && PanelGameplay::instance) PanelGameplay::instance->Hide(false);
         std::vector<Vector2> path = Game::HintPath();
         const Vector2 a = path[path.size() - 2], b = path.back();
         path.pop_back();
         for (int i = 0; i < 100000; ++i) path.push_back(i % 2 ? a + (b - a) * 0.3f : a + (b - a) * 0.65f);
-        bot.Follow(path);
-        for (int i = 0; i < 600 && bot.next() < path.size() - 99990; ++i) Frame(g);
+        bot.Follow(path, Game::HintWaits());
+        for (int i = 0; i < 1200 && bot.next() < path.size() - 99990; ++i) Frame(g);
         for (int i = 0; i < 3; ++i) Frame(g);
         Platform::Backend::RecordDrawCalls(&calls);
         Frame(g);
@@ -194,7 +200,7 @@ struct DragScene {
 
 void BM_DragFrameBesideBareSdl(benchmark::State& state) {
     Game& g = Shared();
-    DragScene scene(g, false);
+    DragScene scene(g, false, static_cast<int>(state.range(0)));
     if (scene.differentPixels > 0) state.SkipWithError("the bare loop draws a different picture");
     double ours = 0, bare = 0;
     for (auto _ : state) {
@@ -236,7 +242,7 @@ void BM_HeadlessRound(benchmark::State& state) {
     for (auto _ : state) {
         g.Start(map);
         LevelBot bot;
-        bot.Follow(Game::HintPath());
+        bot.Follow(Game::HintPath(), Game::HintWaits());
         const long long before = g.session.frames;
         auto t0 = Clock::now();
         const std::string result = g.session.Play(bot);
@@ -297,8 +303,10 @@ BENCHMARK(BM_LevelLoadBesideBareStartup)
     ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
-BENCHMARK(BM_DragFrameBesideBareSdl)->Unit(benchmark::kMicrosecond);
+// Level 5, and level 35 (the busiest of the level objects: three lit blocks, the smoke, a laser, a dog and a
+// bucket).
+BENCHMARK(BM_DragFrameBesideBareSdl)->Arg(5)->Arg(35)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFrameWithHud)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeadlessRound)->Arg(5)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRound)->Arg(5)->Arg(12)->Arg(30)->Arg(35)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessSixtySegments)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 BENCHMARK_MAIN();
