@@ -88,6 +88,17 @@ class LevelGen : public ::testing::Test {
         return r;
     }
 
+    // A generated level ("SceneMap 904") and a copy with its first piece moved up 0.1 ("SceneMap 905").
+    void LevelAndMovedCopy(Layout& level, Layout& moved) {
+        Generator gen(prover, dir_.string());
+        const Outcome o = gen.Propose(Middle(), 5, "SceneMap 904");
+        ASSERT_TRUE(o.accepted);
+        level = o.layout;
+        moved = level;
+        moved.name = "SceneMap 905";
+        moved.pieces[0].position.y += 0.1f;
+    }
+
     Prover prover;
     fs::path dir_;
 };
@@ -173,13 +184,8 @@ TEST_F(LevelGen, TheSameSeedGivesTheSameLevel) {
 }
 
 TEST_F(LevelGen, NearDuplicateLayoutsAreCaughtAlsoMirroredAndOthersPass) {
-    Generator gen(prover, dir_.string());
-    const Outcome o = gen.Propose(Middle(), 5, "SceneMap 904");
-    ASSERT_TRUE(o.accepted);
-    const Layout a = o.layout;
-    Layout moved = a;
-    moved.name = "SceneMap 905";
-    moved.pieces[0].position.y += 0.1f;
+    Layout a, moved;
+    ASSERT_NO_FATAL_FAILURE(LevelAndMovedCopy(a, moved));
     Layout mirrored = a;
     mirrored.name = "SceneMap 906";
     mirrored.thiefRight = !a.thiefRight;
@@ -197,13 +203,8 @@ TEST_F(LevelGen, NearDuplicateLayoutsAreCaughtAlsoMirroredAndOthersPass) {
 }
 
 TEST_F(LevelGen, TheLevelCheckerFailsOnNearDuplicates) {
-    Generator gen(prover, dir_.string());
-    const Outcome o = gen.Propose(Middle(), 5, "SceneMap 904");
-    ASSERT_TRUE(o.accepted);
-    const Layout a = o.layout;
-    Layout moved = a;
-    moved.name = "SceneMap 905";
-    moved.pieces[0].position.y += 0.1f;
+    Layout a, moved;
+    ASSERT_NO_FATAL_FAILURE(LevelAndMovedCopy(a, moved));
     const std::string fa = Write(a), fb = Write(moved);
     const std::string env = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
     const std::string check = env + LONGARM_BINARY_DIR "/levelcheck --assets " LONGARM_ASSETS_DIR " ";
