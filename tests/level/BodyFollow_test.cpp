@@ -15,13 +15,8 @@ namespace {
 
 class BodyFollow : public LevelWorld {
   protected:
-    void Play(const std::string& extra) {
-        LevelSpec s;
-        s.extra = extra;
-        WriteLevel(1, s);
-        ASSERT_NO_FATAL_FAILURE(StartLevel(0));
-    }
-    GameObject& Object(const std::string& path) const { return map().transform().Find(path)->gameObject(); }
+    void Play(const std::string& extra) { PlayWith(extra); }
+    GameObject& Object(const std::string& path) const { return InMap(path); }
     Vector2 Local(const std::string& path) const { return Object(path).transform().localPosition().XY(); }
 };
 

@@ -32,17 +32,8 @@ namespace {
 
 class LevelObjects : public LevelWorld {
   protected:
-    void Play(const std::string& extra) {
-        LevelSpec s;
-        s.extra = extra;
-        WriteLevel(1, s);
-        ASSERT_NO_FATAL_FAILURE(StartLevel(0));
-    }
-    GameObject& Object(const std::string& name) const {
-        Platform::Transform* t = map().transform().Find(name);
-        EXPECT_NE(t, nullptr) << name;
-        return t->gameObject();
-    }
+    void Play(const std::string& extra) { PlayWith(extra); }
+    GameObject& Object(const std::string& name) const { return InMap(name); }
     template <class T>
     T& Get(const std::string& name) const {
         T* c = Object(name).GetComponent<T>();

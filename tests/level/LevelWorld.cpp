@@ -151,6 +151,19 @@ void LevelWorld::StartLevel(int index, int limit) {
     ASSERT_TRUE(gc().mapController);
 }
 
+void LevelWorld::PlayWith(const std::string& extra) {
+    LevelSpec s;
+    s.extra = extra;
+    WriteLevel(1, s);
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+}
+
+Platform::GameObject& LevelWorld::InMap(const std::string& path) const {
+    Platform::Transform* t = map().transform().Find(path);
+    EXPECT_NE(t, nullptr) << path;
+    return t ? t->gameObject() : map().gameObject();
+}
+
 // The routing takes logical units, origin top-left, over the 1080 x 1920 screen.
 void LevelWorld::Down(Vector2 s) {
     Platform::EventSystem::Instance().PointerDown({s.x, 1920.0f - s.y});

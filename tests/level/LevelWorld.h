@@ -81,6 +81,10 @@ class LevelWorld : public ::testing::Test {
     static void Seconds(float s);
     // SetupMap(index) and frames until the level plays (or `limit` frames pass).
     void StartLevel(int index, int limit = 10);
+    // Writes level 1 with `extra` children of its root (each followed by a comma) and starts it.
+    void PlayWith(const std::string& extra);
+    // A child of the playing level's root by path ("Door", "Follow/Body"); fails the test when missing.
+    Platform::GameObject& InMap(const std::string& path) const;
 
     // The pointer in screen pixels (origin bottom-left), through the real routing.
     static void Down(Vector2 screen);

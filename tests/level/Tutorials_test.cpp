@@ -28,13 +28,8 @@ std::string Line(const std::string& name, Vector2 at, float height) {
 
 class Tutorials : public LevelWorld {
   protected:
-    void Play(const std::string& extra) {
-        LevelSpec s;
-        s.extra = extra;
-        WriteLevel(1, s);
-        ASSERT_NO_FATAL_FAILURE(StartLevel(0));
-    }
-    GameObject& Object(const std::string& name) const { return map().transform().Find(name)->gameObject(); }
+    void Play(const std::string& extra) { PlayWith(extra); }
+    GameObject& Object(const std::string& name) const { return InMap(name); }
     Platform::SpriteRenderer& Sprite(const std::string& name) const {
         return *Object(name).GetComponent<Platform::SpriteRenderer>();
     }
