@@ -29,8 +29,12 @@ struct Pending {
     std::optional<Platform::HttpResponse> response;
 };
 
-// Sends `request`; an empty address (no service configured) fails at once without the client.
+// Sends `request` with the sender's limits (5 s, a small answer, the services' CA file); an empty address (no
+// service configured) fails at once without the client.
 std::shared_ptr<Pending> StartRequest(Platform::HttpRequest request) {
+    request.totalTimeoutMs = kTimeoutMs;
+    request.maxResponseBytes = kMaxAnswerBytes;
+    request.caFile = Platform::Settings::GetString("servicesCaFile", "");
     auto pending = std::make_shared<Pending>();
     if (request.url.empty()) {
         Platform::HttpResponse r;
@@ -119,9 +123,6 @@ Platform::Routine NetRunner::IESend(std::string uri, std::string data, bool requ
     request.headers = {{"Accept", "text/json"}, {"Content-Type", "application/json"}};
     request.chunked = true;
     if (requireKey) request.headers.emplace_back("access-key", accessKey);
-    request.totalTimeoutMs = kTimeoutMs;
-    request.maxResponseBytes = kMaxAnswerBytes;
-    request.caFile = Platform::Settings::GetString("servicesCaFile", "");
     auto pending = StartRequest(std::move(request));
     // The condition holds a plain pointer: the frame keeps `pending` alive while it waits.
     co_await Platform::WaitUntil{[p = pending.get()] { return p->response.has_value(); }};
@@ -139,9 +140,6 @@ Platform::Routine NetRunner::IEGet(std::string url, WebCallback success, WebCall
     Platform::HttpRequest request;
     request.url = url;
     request.headers = {{"access-key", accessKey}};
-    request.totalTimeoutMs = kTimeoutMs;
-    request.maxResponseBytes = kMaxAnswerBytes;
-    request.caFile = Platform::Settings::GetString("servicesCaFile", "");
     auto pending = StartRequest(std::move(request));
     // The condition holds a plain pointer: the frame keeps `pending` alive while it waits.
     co_await Platform::WaitUntil{[p = pending.get()] { return p->response.has_value(); }};
