@@ -159,7 +159,8 @@ bool SqliteStore::WriteBatch(std::deque<Job>& batch) {
                    "INSERT INTO users(player_id,body,updated_ms) VALUES(?,?,?) "
                    "ON CONFLICT(player_id) DO UPDATE SET body=excluded.body, updated_ms=excluded.updated_ms");
     Statement event(write_, "INSERT INTO events(name,params,player,received_ms) VALUES(?,?,?,?)");
-    bool ok = rec && user && event;
+    Statement remove(write_, "DELETE FROM records WHERE id<=?");
+    bool ok = rec && user && event && remove;
     const std::int64_t now = NowMs();
     std::int64_t count = 0;
     for (Job& j : batch) {
@@ -185,6 +186,10 @@ bool SqliteStore::WriteBatch(std::deque<Job>& batch) {
             user.Text(2, j.b);
             user.Int(3, now);
             ok = sqlite3_step(user.s) == SQLITE_DONE;
+        } else if (j.what == Job::What::Delete) {
+            sqlite3_reset(remove.s);
+            remove.Int(1, j.id);
+            ok = sqlite3_step(remove.s) == SQLITE_DONE;
         } else {
             sqlite3_reset(event.s);
             event.Text(1, j.a);
@@ -248,12 +253,11 @@ std::vector<std::pair<std::int64_t, Record>> SqliteStore::ReadAfter(std::int64_t
 }
 
 bool SqliteStore::DeleteThrough(std::int64_t id) {
-    // Through the writer's connection, serialised with the writer by SQLite's own lock.
-    std::lock_guard<std::mutex> lock(readMutex_);
-    Statement s(read_, "DELETE FROM records WHERE id<=?");
-    if (!s) return false;
-    s.Int(1, id);
-    return sqlite3_step(s.s) == SQLITE_DONE;
+    // In the writer's next transaction: no second connection competes for the write lock.
+    Job job;
+    job.what = Job::What::Delete;
+    job.id = id;
+    return Submit(std::move(job));
 }
 
 Summary SqliteStore::Summarise() {

@@ -59,7 +59,8 @@ class SqliteStore : public Store {
 
   private:
     struct Job {
-        enum class What { Records, User, Event } what = What::Records;
+        enum class What { Records, User, Event, Delete } what = What::Records;
+        std::int64_t id = 0;  // Delete: through this record id
         std::vector<Record> records;
         std::string a, b, c;
         std::promise<bool> done;
