@@ -182,6 +182,25 @@ TEST_F(Promo, AnIconThatIsNotAnImageLeavesTheButtonAsItWas) {
     EXPECT_EQ(p->urlMoregames, "https://store.test/?id=a");
 }
 
+TEST_F(Promo, ThePushedGamesIconLoadsFromAnAllowedHostOnly) {
+    http.RespondOk(std::string(kPromo) + "/more_game/icons/", IconPng());
+    http.RespondOk("http://10.0.0.7/", IconPng());
+    CC_PushMoreGames* p = StartPromo("");
+    auto* img = Platform::GameObject::Create("PushIcon")->AddComponent<Platform::Image>();
+    img->sprite = "authored.svg";
+    p->linkIconPush = "http://10.0.0.7/icon.png";  // a private address: refused before any request
+    http.ClearSent();
+    p->CreateIconPush(img);
+    Frames(3);
+    EXPECT_EQ(http.sent().size(), 0u);
+    EXPECT_EQ(img->sprite, "authored.svg");
+    EXPECT_EQ(LogCount("pushed game's icon not loaded: private or loopback address"), 1);
+    p->linkIconPush = std::string(kPromo) + "/more_game/icons/lantern.png";
+    p->CreateIconPush(img);
+    Frames(3);
+    EXPECT_EQ(img->sprite, "promo/push.png");
+}
+
 TEST_F(Promo, WithoutAPackageThePushCountsAsFollowed) {
     CC_PushMoreGames* p = StartPromo("");
     EXPECT_EQ(LogCount("don't load!"), 1);
