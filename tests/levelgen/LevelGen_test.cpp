@@ -1,6 +1,6 @@
 // The level generator and the layout check: recipes that cannot be met are refused or end with the failed
-// constraint after a bounded search; an accepted level is won by its hint path and by no straight or
-// one-bend drag; a seed gives the same level again; near-duplicate layouts (also mirrored) are caught, and
+// constraint after a bounded search; an accepted level is won by its hint path (also at a person's pace)
+// and by no straight or one-bend drag; a seed gives the same level again; near-duplicate layouts (also mirrored) are caught, and
 // the level checker fails on them.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -166,6 +166,7 @@ TEST_F(LevelGen, AnAcceptedLevelIsWonByItsHintAndByNoStraightOrOneBendDrag) {
         std::string error;
         ASSERT_TRUE(prover.ReadLevel(file, hint, reward, hand, error)) << error;
         EXPECT_EQ(prover.PlayPath(file, hint).result, "win");
+        EXPECT_EQ(prover.PlayPath(file, hint, 0.0, 12.0f).result, "win");  // at a person's pace too
         EXPECT_NE(prover.PlayStraight(file).result, "win");
         EXPECT_EQ(prover.FewestBends(file, 20, 36), 2);
     }

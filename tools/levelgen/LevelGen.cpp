@@ -26,13 +26,15 @@ struct Options {
     int count = 1;
     int map = 0;
     bool quiet = false;
-    bool keep = false;  // keep the work folder (the last candidate of every seed) for a look
+    bool keep = false;                // keep the work folder (the last candidate of every seed) for a look
+    std::vector<std::string> verify;  // --verify FILE...: play these levels' hints at two finger speeds
 };
 
 const char* kUsage =
     "usage: levelgen [--assets DIR] [--main FILE] [--recipe FILE] [--set KEY=VALUE]... [--seed N] [--count "
     "K]\n"
-    "                [--map N] [--out DIR] [--unlike DIR] [--keep] [--quiet]\n";
+    "                [--map N] [--out DIR] [--unlike DIR] [--keep] [--quiet]\n"
+    "       levelgen --verify LEVEL.json...   (each hint at the bot's and at a person's pace)\n";
 
 bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
@@ -86,6 +88,8 @@ bool ParseArgs(int argc, char** argv, Options& o, std::string& error) {
         } else if (a == "--map") {
             if (!number(1, 99999, n)) return false;
             o.map = static_cast<int>(n);
+        } else if (a == "--verify") {
+            while (i + 1 < argc && argv[i + 1][0] != '-') o.verify.push_back(argv[++i]);
         } else if (a == "--keep") {
             o.keep = true;
         } else if (a == "--quiet") {
@@ -165,6 +169,29 @@ int main(int argc, char** argv) {
         fs::remove_all(work);
         return 2;
     }
+    if (!o.verify.empty()) {
+        // The hint of each level at the bot's pace (30 logical pixels a frame) and at a person's (12).
+        int slowLosses = 0;
+        for (const std::string& file : o.verify) {
+            std::vector<Platform::Vector2> markers;
+            Platform::Vector2 reward, hand;
+            std::string why;
+            if (!prover.ReadLevel(file, markers, reward, hand, why)) {
+                std::printf("%s: %s\n", file.c_str(), why.c_str());
+                ++slowLosses;
+                continue;
+            }
+            const std::vector<float> waits = prover.waits();
+            const Play fast = prover.PlayPath(file, markers, 0.0, 30.0f, waits);
+            const Play slow = prover.PlayPath(file, markers, 0.0, 12.0f, waits);
+            if (slow.result != "win") ++slowLosses;
+            std::printf("%-40s bot pace: %s in %.1f s, person's pace: %s in %.1f s\n",
+                        fs::path(file).stem().string().c_str(), fast.result.c_str(), fast.seconds,
+                        slow.result.c_str(), slow.seconds);
+        }
+        fs::remove_all(work);
+        return slowLosses == 0 ? 0 : 1;
+    }
     Generator gen(prover, work);
     if (!o.unlike.empty()) {
         std::error_code ec;
@@ -211,7 +238,7 @@ int main(int argc, char** argv) {
         std::vector<Platform::Vector2> markers;
         Platform::Vector2 reward, hand;
         if (!prover.ReadLevel(file, markers, reward, hand, error)) markers.clear();
-        const Play hint = prover.PlayPath(file, markers);
+        const Play hint = prover.PlayPath(file, markers, 0.0, 30.0f, prover.waits());
         const Play straight = prover.PlayStraight(file);
         if (hint.result != "win" || straight.result == "win") {
             std::printf(

@@ -14,10 +14,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kCandidates = 8;        // candidate paths played per layout at most
-constexpr float kLeastWindow = 0.4f;  // a timing level must be won from this share of start times
-constexpr int kWindowSamples = 8;     // start times tried over a patrol's cycle
-constexpr float kJitter = 0.05f;      // a hint path must still win with its markers moved this much
+constexpr int kCandidates = 8;         // candidate paths played per layout at most
+constexpr float kLeastWindow = 0.4f;   // a timing level must be won from this share of start times
+constexpr int kWindowSamples = 8;      // start times tried over a patrol's cycle
+constexpr float kJitter = 0.05f;       // a hint path must still win with its markers moved this much
+constexpr float kPersonSpeed = 12.0f;  // a person's finger, logical pixels a frame (the bot's is 30)
 
 // The scene file keeps two decimals; the path is played as it will be read back.
 Path Rounded(const Path& path) {
@@ -119,6 +120,10 @@ bool Generator::RateFile(const std::string& file, const Layout& layout, bool ben
         }
         out.window = static_cast<float>(wins) / kWindowSamples;
     }
+    // A person's finger is slower than the bot's: moving dangers meet it elsewhere, and the arm swings
+    // round corners differently. The hint must win at that pace too.
+    if (counts) ++counts->played;
+    if (prover_.PlayPath(file, ToWorld(layout.hint), 0.0, kPersonSpeed).result != "win") return false;
     if (bends) {
         int tried = 0;
         out.fewest = prover_.FewestBends(file, 20, 36, &tried);

@@ -94,13 +94,15 @@ bool Prover::ReadLevel(const std::string& file, std::vector<Vector2>& hint, Vect
     }
     HintController* h = map->objHint ? map->objHint->GetComponent<HintController>() : nullptr;
     hint = h ? h->PathPoints() : std::vector<Vector2>{};
+    waits_ = h ? h->PathWaits() : std::vector<float>{};
     reward = map->objReward->transform().position().XY();
     DrawRope::MouseInput* input = LevelBot::CurrentHand();
     hand = input ? input->Position() : map->EndPoint();
     return true;
 }
 
-Play Prover::PlayPath(const std::string& file, const std::vector<Vector2>& points, double waitSeconds) {
+Play Prover::PlayPath(const std::string& file, const std::vector<Vector2>& points, double waitSeconds,
+                      float speed, std::vector<float> waits) {
     Play out;
     std::string error;
     if (!Start(file, error)) {
@@ -109,7 +111,9 @@ Play Prover::PlayPath(const std::string& file, const std::vector<Vector2>& point
     }
     for (int i = 0; i < static_cast<int>(waitSeconds / session_.step + 0.5); ++i) session_.Frame();
     LevelBot bot;
-    bot.Follow(points);
+    bot.speed = speed;
+    bot.frameSeconds = session_.step;
+    bot.Follow(points, std::move(waits));
     int bends = 0;
     session_.afterFrame = [&bends] {
         GameplayController* gc = GameplayController::instance;

@@ -34,8 +34,10 @@ class Prover {
     // Loads the main scene; false with a reason.
     bool Open(const std::string& mainScene, std::string& error);
     // The hint path of `file` (world points, from the hand), pressed after `waitSeconds` of play.
+    // `speed`: the finger's logical pixels per frame at most (the bot's 30 by default; a person is slower).
+    // `waits`: seconds the hand holds at each marker (the hint's HintWait markers).
     Play PlayPath(const std::string& file, const std::vector<Platform::Vector2>& points,
-                  double waitSeconds = 0);
+                  double waitSeconds = 0, float speed = 30.0f, std::vector<float> waits = {});
     Play PlayStraight(const std::string& file);
     // Fewest bends of a winning drag among the straight one (0) and drags through one point of a
     // `columns` x `rows` grid over the view (1); 2 means more: the level checker's --bends search. `tried`
@@ -44,12 +46,15 @@ class Prover {
     // The hint path's markers in world space, and the reward's position, as the level plays them.
     bool ReadLevel(const std::string& file, std::vector<Platform::Vector2>& hint, Platform::Vector2& reward,
                    Platform::Vector2& hand, std::string& error);
+    // The waits of the hint's markers of the level ReadLevel read last.
+    const std::vector<float>& waits() const { return waits_; }
     long long frames() const { return session_.frames; }
     double step() const { return session_.step; }
 
   private:
     bool Start(const std::string& file, std::string& error);
     Assets::Larkspan::Script::LevelSession session_;
+    std::vector<float> waits_;
 };
 
 }  // namespace LevelKit
