@@ -1,7 +1,7 @@
 // The level generator and the layout check: recipes that cannot be met are refused or end with the failed
 // constraint after a bounded search; an accepted level is won by its hint path (also at a person's pace)
-// and by no straight or one-bend drag; a seed gives the same level again; near-duplicate layouts (also mirrored) are caught, and
-// the level checker fails on them.
+// and by no straight or one-bend drag; a seed gives the same level again; near-duplicate layouts (also
+// mirrored) are caught, and the level checker fails on them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
