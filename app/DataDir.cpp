@@ -12,7 +12,7 @@ namespace App {
 
 namespace fs = std::filesystem;
 
-bool PrepareDataDir(const std::string& requested, std::string& dir, std::string& error) {
+bool PrepareDataDir(const std::string& requested, std::string& dir, bool& readOnly, std::string& error) {
     std::string path = requested;
     if (path.empty()) {
         char* pref = SDL_GetPrefPath("longarm-studio", "longarm");
@@ -36,7 +36,8 @@ bool PrepareDataDir(const std::string& requested, std::string& dir, std::string&
     }
     if (ec) return fail(ec.message());
     if (status.type() != fs::file_type::directory) return fail("not a folder");
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return fail("not writable");
+    readOnly = ::access(path.c_str(), W_OK | X_OK) != 0;
+    if (readOnly && ::access(path.c_str(), R_OK | X_OK) != 0) return fail("neither writable nor readable");
     dir = path;
     if (dir.back() != '/') dir += '/';
     return true;

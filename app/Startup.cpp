@@ -22,11 +22,16 @@ namespace {
 namespace Log = Platform::Log;
 
 bool DataFolder(StartupContext& c, std::string& error) {
-    if (!PrepareDataDir(c.options.dataDir, c.dataDir, error)) return false;
-    if (!Log::OpenFile(c.dataDir + "longarm.log")) {
+    bool readOnly = false;
+    if (!PrepareDataDir(c.options.dataDir, c.dataDir, readOnly, error)) return false;
+    if (Log::OpenFile(c.dataDir + "longarm.log")) return true;
+    if (!readOnly) {
         error = "data folder '" + c.dataDir + "' is not usable: cannot write longarm.log";
         return false;
     }
+    // A read-only medium: the log stays on stderr, and the store opens what it can read and keeps
+    // every change in memory, with the on-screen notice that progress is not being saved.
+    Log::Warn("data folder '" + c.dataDir + "' is read-only: the stored progress plays, nothing is saved");
     return true;
 }
 

@@ -115,6 +115,24 @@ TEST_F(Program, UnusableDataFolderIsAOneLineErrorAndExitOne) {
     EXPECT_EQ(ReadFile(dir_ / "taken"), "keep me");
 }
 
+// A data folder on a read-only medium still plays the stored progress: the log stays on stderr and
+// nothing in the folder changes. The medium is a read-only bind mount in a mount namespace of the run's
+// own, which needs root.
+TEST_F(Program, AReadOnlyDataFolderPlaysItsStoredProgress) {
+    if (std::system("unshare -m true >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs unshare -m (root)";
+    ASSERT_EQ(Run("--headless --frames 1 --data-dir data").code, 0);
+    const std::string store = ReadFile(dir_ / "data/prefs.db");
+    const std::string data = (dir_ / "data").string();
+    Result r = Run("--headless --frames 20 --skip-loading --data-dir data",
+                   "unshare -m sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
+                   "exec \"$@\"' '" + data + "'");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("is read-only: the stored progress plays"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("playing with the 0 stored values"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("stored values"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "data/prefs.db"), store);
+}
+
 TEST_F(Program, MissingDataFolderIsCreated) {
     Result r = Run("--headless --frames 1 --data-dir a/b/c");
     ASSERT_EQ(r.code, 0) << r.err;
