@@ -100,11 +100,14 @@ TEST_F(TextFit, EveryLocalizedTextFitsItsBoxInEveryLanguage) {
             EXPECT_LE(drawn.x1, box.x1 + kSlack);
             EXPECT_GE(drawn.y0, box.y0 - kSlack);
             EXPECT_LE(drawn.y1, box.y1 + kSlack);
-            // Clear of an icon beside it on the same button.
+            // Clear of an icon beside it on the same button (a video icon counts).
             if (Platform::Transform* parent = text->transform().parent()) {
                 for (Platform::Transform* sibling : parent->children()) {
-                    if (sibling == &text->transform() || sibling->gameObject().name() != "Icon") continue;
+                    const std::string& name = sibling->gameObject().name();
+                    if (sibling == &text->transform() || (name != "Icon" && name != "Video")) continue;
+                    if (!sibling->gameObject().activeSelf()) continue;
                     if (auto* icon = sibling->gameObject().GetComponent<Platform::RectTransform>()) {
+                        if (icon->anchorMin.y >= 1.0f) continue;  // a badge on the button's top edge
                         EXPECT_FALSE(Overlap(drawn, Box(*icon))) << "touches its icon";
                     }
                 }
