@@ -161,8 +161,9 @@ void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, Even
     const std::vector<int>& list = event ? listMapIdHalloween : challenge ? listMapChallengeId : listMapId;
     const int length = static_cast<int>(list.size());
     // Past the last level no round starts: the finished one stays loaded behind the pop-up with its result,
-    // so its arm touching its guard there is neither a loss of a won round nor a second loss.
+    // so its arm touching its guard there is neither a loss of a won or skipped round nor a second loss.
     if (id >= length) {
+        roundEnded_ = true;
         if (length > 0) currentMap = list.back();
         if (PanelComingSoon::instance)
             PanelComingSoon::instance->Show(true);
@@ -183,7 +184,7 @@ void GameplayController::SetupMap(bool /*restart*/, int id, bool challenge, Even
 
     gameState = GameState::setup;
     alreadyLose = false;
-    wonRound_ = false;
+    roundEnded_ = false;
 
     challengeMode = challenge;
     VC::SetChallengeOnLastTime(challenge);
@@ -221,7 +222,7 @@ void GameplayController::SetupSceneFile(const std::string& path) {
     SetMaskToDefault();
     KillReturnTweens();
     alreadyLose = false;
-    wonRound_ = false;
+    roundEnded_ = false;
     returnRope = false;
     challengeMode = false;
     mapIdSelected = std::max(0, VC::CurrentMapId());
@@ -466,7 +467,7 @@ void GameplayController::Win() {
     if (gameState == GameState::lose) return;
     if (VC::Vibrate()) Platform::Haptics::Play(Platform::Haptics::Kind::Success);
     gameState = GameState::win;
-    wonRound_ = true;
+    roundEnded_ = true;
     if (MapController* map = mapController.Get()) map->SoundLaughWin();
     Platform::Ref<MapController> map = mapController;
     After(*this, 0.5f, [map] {
@@ -482,10 +483,10 @@ void GameplayController::Win() {
 }
 
 void GameplayController::Lose(Vector2 hitPoint, InteractableObjController* objLose) {
-    // A won round stays won, also while a prompt over its win pop-up pauses it; and while a level is being
-    // set up no round runs (a hand resting on an enemy of the scene being swapped loses nothing). Either loss
-    // would pop up over the next round.
-    if (gameState == GameState::win || wonRound_ || gameState == GameState::setup || alreadyLose) return;
+    // A won round stays won, also while a prompt over its win pop-up pauses it, and a round left past the
+    // last level ends as it was; while a level is being set up no round runs (a hand resting on an enemy of
+    // the scene being swapped loses nothing). Any such loss would pop up over the next screen.
+    if (gameState == GameState::win || roundEnded_ || gameState == GameState::setup || alreadyLose) return;
     alreadyLose = true;
     loseHitPoint = hitPoint;
     MapController* map = mapController.Get();

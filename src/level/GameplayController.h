@@ -138,7 +138,9 @@ class GameplayController : public Platform::Component {
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
     float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
     std::string levelProblem_;
-    bool wonRound_ = false;  // this round was won: a pop-up's pause after it does not reopen it to a loss
+    // This round is over as a win, or was left past the last level (won, lost or skipped): a pop-up's pause
+    // after it does not reopen it to a loss.
+    bool roundEnded_ = false;
 };
 
 }  // namespace Assets::Larkspan::Script

@@ -17,6 +17,7 @@
 #include "ui/PanelHome.h"
 #include "ui/PanelLose.h"
 #include "ui/PanelOfferSkin.h"
+#include "ui/PanelWin.h"
 
 using namespace LevelTest;
 using Platform::SceneManager;
@@ -103,23 +104,46 @@ TEST_F(LevelFlow, PastTheLastLevelShowsComingSoonAndLoadsNothing) {
 }
 
 TEST_F(LevelFlow, TheRoundBehindComingSoonKeepsItsResult) {
-    // SKIP after losing the last level, or NEXT after winning it: the level stays loaded behind the pop-up,
-    // and its arm touching its guard there must neither lose the lost round again nor lose the won one.
-    for (const bool won : {false, true}) {
-        SCOPED_TRACE(won ? "won" : "lost");
+    // NEXT after winning the last level, SKIP after losing it, or the HUD's skip while playing it: the level
+    // stays loaded behind the pop-up, and its arm touching its guard there must neither lose the won or
+    // skipped round nor lose the lost one again, behind the pop-up or later over the home screen.
+    enum class End { won, lost, skippedInPlay };
+    for (const End end : {End::won, End::lost, End::skippedInPlay}) {
+        SCOPED_TRACE(static_cast<int>(end));
         ASSERT_NO_FATAL_FAILURE(StartLevel(2));
-        if (won) {
-            gc().Win();
-        } else {
-            gc().Lose({0.5f, 0.5f}, nullptr);
-            ASSERT_EQ(gc().gameState, GameState::lose);
+        switch (end) {
+            case End::won:
+                gc().Win();
+                Seconds(3.5f);  // the win pop-up has opened (2 s, then its 1 s camera move)
+                ASSERT_TRUE(PanelWin::instance->IsVisible());
+                PanelWin::instance->ButtonNextLevel();
+                break;
+            case End::lost:
+                gc().Lose({0.5f, 0.5f}, nullptr);
+                ASSERT_EQ(gc().gameState, GameState::lose);
+                Seconds(3.5f);
+                PanelGameplay::instance->SuccessSkip(true);
+                break;
+            case End::skippedInPlay:
+                ASSERT_EQ(gc().gameState, GameState::play);
+                PanelGameplay::instance->SuccessSkip(true);
+                break;
         }
-        gc().SetupMap(false, 3, false);
         ASSERT_TRUE(PanelComingSoon::instance->IsVisible());
         ASSERT_EQ(gc().gameState, GameState::pause);
+        EXPECT_EQ(VC::CurrentMapId(), 2);
+        EXPECT_FALSE(PanelWin::instance->IsVisible());
+        EXPECT_FALSE(PanelLose::instance->IsVisible());
         gc().Lose({0.5f, 0.5f}, nullptr);
         EXPECT_EQ(gc().gameState, GameState::pause);  // no loss: nothing pops up over the pop-up or home
+        Seconds(2.5f);
+        EXPECT_FALSE(PanelLose::instance->IsVisible());
         PanelComingSoon::instance->ButtonBack();
+        gc().Lose({0.5f, 0.5f}, nullptr);  // the frame the level scene is still being unloaded
+        Seconds(2.5f);
+        EXPECT_TRUE(PanelHome::instance->IsVisible());
+        EXPECT_FALSE(PanelLose::instance->IsVisible());
+        EXPECT_FALSE(PanelComingSoon::instance->IsVisible());
     }
 }
 
