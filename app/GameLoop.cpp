@@ -110,6 +110,9 @@ bool GameLoop::Frame() {
             case Platform::InputEventType::PointerUp:
                 pointer.PointerUp(event.position);
                 break;
+            case Platform::InputEventType::Wheel:
+                pointer.Scroll(event.position, event.scroll);
+                break;
             case Platform::InputEventType::Back:
                 // A rewarded video on screen takes the key first (it closes, earning nothing); then the
                 // screen on top. It never quits: closing the window does.

@@ -65,6 +65,16 @@ class InputTest : public ::testing::Test {
         SDL_PushEvent(&e);
     }
 
+    void Wheel(float y, Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.windowID = windowId_;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        SDL_PushEvent(&e);
+    }
+
     void Window(Uint8 event) {
         SDL_Event e{};
         e.type = SDL_WINDOWEVENT;
@@ -109,6 +119,29 @@ TEST_F(InputTest, PointerArrivesInLogicalUnits) {
     EXPECT_NEAR(events[1].position.x, 600.0f, 2.0f);
     EXPECT_NEAR(events[1].position.y, 1000.0f, 2.0f);
     EXPECT_FALSE(input_.PointerHeld());
+}
+
+TEST_F(InputTest, TheWheelArrivesWhereTheMouseLastWasUnlessInTheBarsOrPaused) {
+    Mouse(SDL_MOUSEMOTION, 330, 500);  // no button held: only the wheel's position
+    Wheel(-1.0f);                      // towards the player
+    Wheel(2.0f, SDL_MOUSEWHEEL_FLIPPED);
+    Wheel(0.0f);  // a sideways tilt on a mouse without one: nothing
+    auto events = Events();
+    ASSERT_EQ(Types(events), (std::vector<InputEventType>{InputEventType::Wheel, InputEventType::Wheel}));
+    EXPECT_NEAR(events[0].position.x, 600.0f, 2.0f);
+    EXPECT_NEAR(events[0].position.y, 1000.0f, 2.0f);
+    EXPECT_EQ(events[0].scroll.y, -1.0f);
+    EXPECT_EQ(events[0].scroll.x, 0.0f);
+    EXPECT_EQ(events[1].scroll.y, -2.0f);  // natural scrolling turned back
+    EXPECT_FALSE(input_.PointerHeld());
+    Mouse(SDL_MOUSEMOTION, 10, 480);  // left bar
+    Wheel(1.0f);
+    EXPECT_TRUE(Events().empty());
+    Mouse(SDL_MOUSEMOTION, 300, 480);
+    input_.InjectPause(true);
+    Drain();
+    Wheel(1.0f);
+    EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(InputTest, PressesInTheLetterboxBarsAreIgnored) {

@@ -188,3 +188,74 @@ TEST_F(ScrollTest, CellsOutsideTheViewportAreNeitherHitNorDrawn) {
     Tap(540, 360);  // row 1, now right under the view's top edge (canvas y 1410..1710)
     EXPECT_EQ(clicks[4], 1);
 }
+
+namespace {
+void Wheel(float logicalY, float notches) {
+    EventSystem::Instance().Scroll({540.0f, logicalY}, {0.0f, notches});
+}
+}  // namespace
+
+TEST_F(ScrollTest, TheWheelStepsTheContentAndStopsAtTheEndsUnlessUnrestricted) {
+    // The content is 3000 tall in a 1500 view: 0 shows its top, 1500 its bottom.
+    using M = ScrollRect::MovementType;
+    struct Case {
+        M type;
+        std::vector<float> notches;  // towards the player is negative: it shows what lies below
+        float expected;
+    };
+    const Case cases[] = {
+        {M::Clamped, {-1.0f}, 140.0f},
+        {M::Clamped, {-1.0f, -1.0f, 1.0f}, 140.0f},
+        {M::Clamped, {1.0f}, 0.0f},  // at the top already
+        {M::Clamped, {-20.0f}, 1500.0f},
+        {M::Clamped, {-0.5f}, 70.0f},  // a smooth wheel's part of a notch
+        {M::Elastic, {1.0f}, 0.0f},    // no stretch without a finger: nothing springs back
+        {M::Elastic, {-30.0f, 2.0f}, 1220.0f},
+        {M::Unrestricted, {1.0f}, -140.0f},
+        {M::Unrestricted, {-20.0f}, 2800.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        SCOPED_TRACE(c.notches.size());
+        scroll->movementType = c.type;
+        content->SetAnchoredPosition({0.0f, 0.0f});
+        Frames(1);
+        for (float n : c.notches) Wheel(960.0f, n);
+        EXPECT_FLOAT_EQ(ContentY(), c.expected);
+        Frames(60);  // no coasting, no spring
+        EXPECT_FLOAT_EQ(ContentY(), c.expected);
+        EXPECT_EQ(scroll->velocity(), (Vector2{}));
+    }
+}
+
+TEST_F(ScrollTest, TheWheelEndsCoastingAndReachesOnlyTheViewUnderThePointer) {
+    int changes = 0;
+    scroll->onValueChanged.AddListener([&] { ++changes; });
+    Fling(1600, 20, 10);
+    Frames(2);
+    ASSERT_GT(scroll->velocity().y, 0.0f);
+    float before = ContentY();
+    Wheel(960.0f, -1.0f);
+    EXPECT_FLOAT_EQ(ContentY(), before + 140.0f);
+    EXPECT_EQ(scroll->velocity(), (Vector2{}));
+    Frames(30);
+    EXPECT_FLOAT_EQ(ContentY(), before + 140.0f);
+    EXPECT_GT(changes, 0);
+
+    before = ContentY();
+    Wheel(100.0f, -1.0f);  // above the view: nothing there scrolls
+    EXPECT_FLOAT_EQ(ContentY(), before);
+    Down(540, 1500);  // a finger dragging the view keeps it under the finger
+    Move(540, 1400);
+    const float dragged = ContentY();
+    Wheel(960.0f, -1.0f);
+    EXPECT_FLOAT_EQ(ContentY(), dragged);
+    Up(540, 1400);
+    scroll->StopMovement();
+    before = ContentY();
+    // A pop-up's full-screen blocker over the view takes the wheel.
+    AddWith<Image>("Blocker", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}})->color = {0, 0, 0, 0.5f};
+    canvas->Layout();
+    Wheel(960.0f, -1.0f);
+    EXPECT_FLOAT_EQ(ContentY(), before);
+}

@@ -106,8 +106,10 @@ struct State : InputFilter {
         }
     }
 
-    void Wheel(float notches) override {
-        if (visible) scroll = std::max(0.0f, scroll + notches * kRowsPerNotch);
+    bool Wheel(float notches) override {
+        if (!visible) return false;
+        scroll = std::max(0.0f, scroll + notches * kRowsPerNotch);
+        return true;
     }
 
     bool DebugKey() override {

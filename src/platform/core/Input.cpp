@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/InputFilter.h"
 #include "platform/core/TextInput.h"
@@ -67,7 +68,7 @@ InputFilter* Input::Filter() {
 }
 
 void Input::Push(InputEventType type, Vector2 p) {
-    InputEvent event{type, p, {}, EditKey::Submit};
+    InputEvent event{type, p, {}, EditKey::Submit, {}};
     if (filter && Filtered(type) && filter->Take(event)) return;
     queue_.push_back(std::move(event));
 }
@@ -134,6 +135,18 @@ void Input::InjectPause(bool paused) {
     SetPaused(paused);
 }
 
+void Input::InjectWheel(Vector2 position, Vector2 notches) {
+    hover_ = position;
+    Wheel(position, notches);
+}
+
+void Input::Wheel(Vector2 position, Vector2 notches) {
+    if (paused_ || !InArea(position) || !std::isfinite(notches.x) || !std::isfinite(notches.y)) return;
+    if (notches.x == 0.0f && notches.y == 0.0f) return;
+    InputEvent event{InputEventType::Wheel, position, {}, EditKey::Submit, notches};
+    queue_.push_back(std::move(event));
+}
+
 void Input::Pump() {
     pumping_ = true;
     pumpStart_ = queue_.size();
@@ -145,11 +158,13 @@ void Input::Pump() {
                 Push(InputEventType::Quit);
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                hover_ = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
                 if (e.button.button == SDL_BUTTON_LEFT)
                     Pointer(InputEventType::PointerDown,
                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                hover_ = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
                 Pointer(InputEventType::PointerDrag,
                         {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
@@ -158,21 +173,22 @@ void Input::Pump() {
                     Pointer(InputEventType::PointerUp,
                             {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
-            case SDL_MOUSEWHEEL:
-                if (filter) {
-                    float notches = e.wheel.preciseY;
-                    if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-                    filter->Wheel(notches);
-                }
+            case SDL_MOUSEWHEEL: {
+                Vector2 notches{e.wheel.preciseX, e.wheel.preciseY};
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = {-notches.x, -notches.y};
+                if (filter && filter->Wheel(notches.y)) break;  // the open console scrolls
+                // The motion events' position: it is in the same units as the pointer's.
+                Wheel(hover_, notches);
                 break;
+            }
             case SDL_TEXTINPUT:
                 if (TextInput::active())
-                    queue_.push_back({InputEventType::TextInput, {}, e.text.text, EditKey::Submit});
+                    queue_.push_back({InputEventType::TextInput, {}, e.text.text, EditKey::Submit, {}});
                 break;
             case SDL_KEYDOWN: {
                 SDL_Keycode key = e.key.keysym.sym;
                 if (EditKey edit; TextInput::active() && EditKeyOf(key, edit)) {  // held editing keys repeat
-                    queue_.push_back({InputEventType::EditKey, {}, {}, edit});
+                    queue_.push_back({InputEventType::EditKey, {}, {}, edit, {}});
                     break;
                 }
                 if (e.key.repeat) break;
@@ -186,7 +202,7 @@ void Input::Pump() {
                            ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
                     Push(InputEventType::ToggleFullscreen);
                 } else if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && TextInput::active()) {
-                    queue_.push_back({InputEventType::EditKey, {}, {}, EditKey::Submit});
+                    queue_.push_back({InputEventType::EditKey, {}, {}, EditKey::Submit, {}});
                 }
                 break;
             }

@@ -21,6 +21,7 @@ enum class InputEventType {
     Quit,              // the window was closed or the system asked the game to end
     TextInput,         // typed or composed text (UTF-8, in `text`) for the focused input field
     EditKey,           // a text-editing key (in `key`) for the focused input field
+    Wheel,             // the mouse wheel turned (`scroll`) with the pointer at `position` over the game area
 };
 
 // Keys that edit text rather than type it.
@@ -31,6 +32,7 @@ struct InputEvent {
     Vector2 position;               // logical units, origin top-left, y down; pointer events only
     std::string text;               // TextInput only: valid UTF-8
     EditKey key = EditKey::Submit;  // EditKey only
+    Vector2 scroll;                 // Wheel only: notches, x to the right, y away from the player
 };
 
 class InputFilter;
@@ -54,6 +56,8 @@ class Input {
     void InjectPointer(InputEventType type, Vector2 position);
     // Replays and tests: the application went to the background (true) or came back (false).
     void InjectPause(bool paused);
+    // Tests: the wheel turned by `notches` with the pointer at `position`, under the same rules.
+    void InjectWheel(Vector2 position, Vector2 notches);
 
     // Every Input hands its pointer and Back events, the wheel and the debug key to this filter first
     // (nullptr: none). The filter must outlive its installation.
@@ -69,6 +73,7 @@ class Input {
     Vector2 Clamp(Vector2 p) const;
     void Pointer(InputEventType type, Vector2 p);
     void SetPaused(bool paused);
+    void Wheel(Vector2 position, Vector2 notches);
     void Push(InputEventType type, Vector2 p = {});
 
     std::deque<InputEvent> queue_;
@@ -79,6 +84,7 @@ class Input {
     bool pumping_ = false;
     size_t pumpStart_ = 0;  // queue size when the current Pump began
     Vector2 position_;
+    Vector2 hover_;  // where the mouse was last seen, held or not (the wheel's position)
 };
 
 }  // namespace Platform

@@ -10,8 +10,12 @@ class InputFilter {
     virtual ~InputFilter() = default;
     // A pointer or Back event about to be queued (real or injected); true takes it: the game never gets it.
     virtual bool Take(const InputEvent& event) = 0;
-    // The mouse wheel turned by `notches` (positive: away from the player).
-    virtual void Wheel(float notches) { (void)notches; }
+    // The mouse wheel turned by `notches` (positive: away from the player); true takes it: the game never
+    // gets it.
+    virtual bool Wheel(float notches) {
+        (void)notches;
+        return false;
+    }
     // The debug key was pressed: F12, or the backtick key while no text field has the keyboard. True takes
     // it.
     virtual bool DebugKey() { return false; }

@@ -10,6 +10,7 @@
 #include "platform/gui/FocusHandler.h"
 #include "platform/gui/Graphic.h"
 #include "platform/gui/PointerHandler.h"
+#include "platform/gui/ScrollHandler.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
@@ -121,6 +122,19 @@ PointerEvent EventSystem::MakeEvent(Vector2 screen) {
     Camera* cam = Camera::main();
     e.worldPosition = cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0.0f}).XY() : screen;
     return e;
+}
+
+void EventSystem::Scroll(Vector2 logical, Vector2 notches) {
+    float aw = areaWidth_ > 0.0f ? areaWidth_ : static_cast<float>(Screen::width);
+    float ah = areaHeight_ > 0.0f ? areaHeight_ : static_cast<float>(Screen::height);
+    if (blocked_ || !(logical.x >= 0.0f && logical.y >= 0.0f && logical.x <= aw && logical.y <= ah)) return;
+    Vector2 screen = ToScreen(logical);
+    Graphic* hit = RaycastUI(screen);
+    Component* handler = hit ? FindHandler<ScrollHandler>(&hit->gameObject()) : nullptr;
+    if (!handler) return;
+    PointerEvent e = MakeEvent(screen);
+    e.delta = {};
+    dynamic_cast<ScrollHandler*>(handler)->OnScroll(e, notches);
 }
 
 void EventSystem::PointerDown(Vector2 logical, int pointerId) {

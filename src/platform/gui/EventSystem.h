@@ -39,6 +39,8 @@ class EventSystem {
     void PointerDown(Vector2 logical, int pointerId = 0);
     void PointerMove(Vector2 logical, int pointerId = 0);
     void PointerUp(Vector2 logical, int pointerId = 0);
+    // The mouse wheel turned by `notches` with the pointer at `logical`: for the scroll view under it.
+    void Scroll(Vector2 logical, Vector2 notches);
 
     // While blocked, presses are ignored; blocking during a press ends it (releases, no click).
     void SetBlocked(bool blocked);

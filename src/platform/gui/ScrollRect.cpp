@@ -165,6 +165,21 @@ void ScrollRect::OnEndDrag(const PointerEvent&) {
     dragging_ = false;
 }
 
+void ScrollRect::OnScroll(const PointerEvent&, Vector2 notches) {
+    RectTransform* c = content.Get();
+    if (dragging_ || !c || !isActiveAndEnabled()) return;
+    if (!std::isfinite(notches.x) || !std::isfinite(notches.y) || !std::isfinite(scrollSensitivity)) return;
+    EnsureLayout();
+    Vector2 delta{-notches.x, -notches.y};
+    if (horizontal && !vertical && notches.x == 0.0f) delta = {notches.y, 0.0f};
+    delta = delta * scrollSensitivity;
+    Vector2 position = c->anchoredPosition() + delta;
+    if (movementType != MovementType::Unrestricted)
+        position += CalculateOffset(position - c->anchoredPosition());
+    velocity_ = {};
+    SetContentPosition(position);
+}
+
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};

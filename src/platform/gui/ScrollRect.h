@@ -1,12 +1,13 @@
 #pragma once
 // A scroll view: the finger drags a content rectangle inside a viewport, which keeps moving after release
-// (inertia) and springs back or stops at the ends.
+// (inertia) and springs back or stops at the ends. The mouse wheel moves it by steps.
 
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
 #include "platform/core/Object.h"
 #include "platform/core/Vector.h"
 #include "platform/gui/DragHandler.h"
+#include "platform/gui/ScrollHandler.h"
 #include "platform/gui/UIEvent.h"
 
 namespace Platform {
@@ -16,7 +17,7 @@ class RectTransform;
 // Positions are the content's anchored position (canvas units). The content's parent is the viewport (or
 // shares its scale and rotation). Code may set content->SetAnchoredPosition at any time, e.g. to show a
 // page; an elastic or clamped view then brings it back inside only if it lies past an end.
-class ScrollRect : public Component, public DragHandler {
+class ScrollRect : public Component, public DragHandler, public ScrollHandler {
   public:
     enum class MovementType { Unrestricted = 0, Elastic = 1, Clamped = 2 };
 
@@ -27,8 +28,9 @@ class ScrollRect : public Component, public DragHandler {
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;  // seconds an elastic view takes to spring back, above 0
     bool inertia = true;
-    float decelerationRate = 0.135f;  // fraction of the speed left after one second of coasting, 0..1
-    UIEvent onValueChanged;           // the content moved (drag, inertia, spring or code); once a frame
+    float decelerationRate = 0.135f;   // fraction of the speed left after one second of coasting, 0..1
+    float scrollSensitivity = 140.0f;  // canvas units the content moves per wheel notch
+    UIEvent onValueChanged;            // the content moved (drag, inertia, spring or code); once a frame
 
     // Canvas units per second along each axis.
     Vector2 velocity() const { return velocity_; }
@@ -51,6 +53,10 @@ class ScrollRect : public Component, public DragHandler {
     void OnBeginDrag(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     void OnEndDrag(const PointerEvent& e) override;
+    // A wheel notch away from the player shows what lies above (in a view that only scrolls sideways: to
+    // the left). The step stops at the ends unless the view is unrestricted (there is no finger to pull
+    // against), ends any coasting as a press does and starts none; ignored while a finger drags.
+    void OnScroll(const PointerEvent& e, Vector2 notches) override;
 
     void Awake() override;
     void LateUpdate() override;
@@ -64,6 +70,7 @@ class ScrollRect : public Component, public DragHandler {
         f("elasticity", elasticity);
         f("inertia", inertia);
         f("decelerationRate", decelerationRate);
+        f("scrollSensitivity", scrollSensitivity);
         f("onValueChanged", onValueChanged);
     }
 
