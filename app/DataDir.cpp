@@ -54,4 +54,12 @@ std::string CacheDir() {
     return {};
 }
 
+std::string BakedRasterDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::string dir = std::string(base) + "rasters/";
+    SDL_free(base);
+    return dir;
+}
+
 }  // namespace App

@@ -14,4 +14,8 @@ bool PrepareDataDir(const std::string& requested, std::string& dir, bool& readOn
 // ~/.cache/longarm/, with a trailing '/'; empty when neither is known or LONGARM_CACHE is "off".
 std::string CacheDir();
 
+// The read-only rasters made when the game was built (tools/bake_rasters), next to the program: the folder
+// SDL_GetBasePath() gives + "rasters/"; empty when SDL does not know it.
+std::string BakedRasterDir();
+
 }  // namespace App

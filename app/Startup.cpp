@@ -73,8 +73,9 @@ bool EventFiles(StartupContext& c, std::string&) {
 
 // Rasterised art kept between runs: later starts show their first screens without rasterising them.
 bool RasterCache(StartupContext& c, std::string&) {
-    if (std::string cache = CacheDir(); !cache.empty())
-        Platform::Renderer2D::Instance().SetRasterCache(cache + "rasters/");
+    const std::string cache = CacheDir();
+    Platform::Renderer2D::Instance().SetRasterCache(cache.empty() ? "" : cache + "rasters/",
+                                                    BakedRasterDir());
     // Through the environment, so that it outlasts every later read of the settings files.
     if (c.options.skipLoading) ::setenv(Platform::Settings::EnvName("skipLoading").c_str(), "true", 1);
     return true;

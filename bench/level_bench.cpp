@@ -58,6 +58,8 @@ struct Game {
         Platform::Backend::SetCurrentRenderer(renderer);
         Platform::Log::SetLevel(Platform::Log::Level::Error);
         Platform::Assets::SetRoot(LONGARM_ASSETS_DIR "/");
+        // The rasters the build made, next to the game as it ships.
+        Platform::Renderer2D::Instance().SetRasterCache("", LONGARM_BAKED_RASTERS);
         Platform::Settings::Load();
         Platform::Prefs::Install(nullptr);
         Platform::Reachability::SetInterfaceProbe([] { return true; });
@@ -108,14 +110,16 @@ double BareStartupMicros() {
 
 // A level from its file to its first playable frame, drawn. Argument 0: textures warm (a later level of a
 // run); 1: every texture dropped first, so the sprites are rasterised again (the first level of the first
-// run); 2: textures dropped but the raster cache on disk warm (the first level of any later run).
+// run); 2: textures dropped but the raster cache on disk warm (the first level of any later run); 3: as 1
+// without the rasters the build made (what every first level cost before the build made them).
 void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
     Game& g = Shared();
     const bool cold = state.range(0) != 0;
     const std::string cacheDir = std::filesystem::temp_directory_path() /
                                  ("longarm_level_bench_rasters_" + std::to_string(::getpid()));
+    if (state.range(0) == 3) Platform::Renderer2D::Instance().SetRasterCache("");
     if (state.range(0) == 2) {
-        Platform::Renderer2D::Instance().SetRasterCache(cacheDir);
+        Platform::Renderer2D::Instance().SetRasterCache(cacheDir, LONGARM_BAKED_RASTERS);
         for (int map : {5, 9, 12}) {  // a run before this one left its rasters behind
             Platform::Renderer2D::Instance().ReleaseTextures();
             g.Start(map);
@@ -138,8 +142,8 @@ void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
     state.counters["level_ms"] = ours / n / 1000.0;
     state.counters["bare_startup_ms"] = bare / n / 1000.0;
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
+    Platform::Renderer2D::Instance().SetRasterCache("", LONGARM_BAKED_RASTERS);
     if (state.range(0) == 2) {
-        Platform::Renderer2D::Instance().SetRasterCache("");
         std::error_code ec;
         std::filesystem::remove_all(cacheDir, ec);
     }
@@ -301,6 +305,7 @@ BENCHMARK(BM_LevelLoadBesideBareStartup)
     ->Arg(0)
     ->Arg(1)
     ->Arg(2)
+    ->Arg(3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 // Level 5, and level 35 (the busiest of the level objects: three lit blocks, the smoke, a laser, a dog and a

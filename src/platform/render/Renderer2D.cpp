@@ -175,8 +175,8 @@ bool Renderer2D::AddImage(const std::string& name, std::string bytes, std::strin
     return Backend::Textures().AddImage(name, std::move(bytes), error);
 }
 
-void Renderer2D::SetRasterCache(const std::string& directory) {
-    Backend::Textures().SetRasterCache(directory);
+void Renderer2D::SetRasterCache(const std::string& directory, const std::string& baked) {
+    Backend::Textures().SetRasterCache(directory, baked);
 }
 
 void Renderer2D::PreloadImageLibrary() {

@@ -68,8 +68,9 @@ class Renderer2D {
     void RemoveImage(const std::string& name);
 
     // Keeps large SVG rasters in this folder between runs (empty: off, the default), so that later starts
-    // show their art without rasterising it again.
-    void SetRasterCache(const std::string& directory);
+    // show their art without rasterising it again. `baked` is a read-only folder of rasters made at build
+    // time (the backdrops at the usual screen sizes), looked in on a miss before rasterising (empty: none).
+    void SetRasterCache(const std::string& directory, const std::string& baked = "");
     // Starts loading the image library on a thread (once): art that is not in the raster cache needs it.
     // While it loads, every other library load and thread start in the process waits for it, so the program
     // calls this once its own threads are started.

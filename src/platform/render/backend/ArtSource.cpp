@@ -73,7 +73,7 @@ SDL_Surface* ArtSource::Raster(const std::string& name, const std::string& bytes
     if (bytes.empty()) return nullptr;
     const Uint64 start = SDL_GetPerformanceCounter();
     SDL_Surface* s = nullptr;
-    if (svg && (s = disk_.Load(bytes, w, h))) {
+    if (svg && ((s = disk_.Load(bytes, w, h)) || (s = baked_.Load(bytes, w, h)))) {
         LogRaster(name, s->w, s->h, start, "from the cache in");
         return s;
     }
@@ -95,7 +95,9 @@ SDL_Surface* ArtSource::ExactRaster(const std::string& name, const std::string& 
 }
 
 RasterView ArtSource::Cached(const std::string& bytes, int w, int h) const {
-    return disk_.Map(bytes, w, h);
+    RasterView view = disk_.Map(bytes, w, h);
+    if (!view) view = baked_.Map(bytes, w, h);
+    return view;
 }
 
 void ArtSource::RasteriseAll(std::vector<Wanted>& wanted) {

@@ -58,13 +58,20 @@ class ArtSource {
     static SDL_Surface* WhiteSquare();
     static SDL_Surface* SoftDot();
 
-    // Large SVG rasters are kept in this folder between runs (empty: off).
-    void SetRasterCache(const std::string& directory) { disk_.SetDirectory(directory); }
+    // Large SVG rasters are kept in `directory` between runs (empty: off). `baked` is a read-only folder of
+    // entries made at build time by tools/bake_rasters (same format, same rasteriser, so the same pixels),
+    // looked in when the cache misses: a first start draws its backdrops without rasterising them. An entry
+    // for another size or an edited document is simply not found there.
+    void SetRasterCache(const std::string& directory, const std::string& baked = "") {
+        disk_.SetDirectory(directory);
+        baked_.SetDirectory(baked);
+    }
     long long rasterisations() const { return rasterisations_; }  // SVG rasterisations and image decodes
 
   private:
     static void LogRaster(const std::string& name, int w, int h, Uint64 start, const std::string& how);
     RasterCache disk_;
+    RasterCache baked_;  // only read
     long long rasterisations_ = 0;
 };
 

@@ -525,8 +525,8 @@ void TextureCache::RemoveImage(const std::string& name) {
     ++m.generation;
 }
 
-void TextureCache::SetRasterCache(const std::string& directory) {
-    impl_->art.SetRasterCache(directory);
+void TextureCache::SetRasterCache(const std::string& directory, const std::string& baked) {
+    impl_->art.SetRasterCache(directory, baked);
 }
 
 SDL_Surface* TextureCache::CachedRaster(const std::string& document,

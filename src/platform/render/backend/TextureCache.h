@@ -78,8 +78,8 @@ class TextureCache {
     // Drops every texture and loaded file (renderer reset); added images keep their bytes.
     void Clear();
 
-    // Large SVG rasters are kept in this folder between runs (empty: off).
-    void SetRasterCache(const std::string& directory);
+    // Large SVG rasters are kept in this folder between runs (empty: off); `baked`: see ArtSource.
+    void SetRasterCache(const std::string& directory, const std::string& baked = "");
     // Rasters made elsewhere (texts) kept in that folder under `document`, whatever their size and 32-bit
     // format: a surface over the entry's pixels, which `keeper` holds (they are read only), or
     // nullptr on a miss or with the folder off.
