@@ -39,13 +39,19 @@ std::shared_ptr<Pending> StartRequest(Platform::HttpRequest request) {
     if (request.url.empty()) {
         Platform::HttpResponse r;
         r.failure = Platform::HttpResponse::Failure::InvalidRequest;
-        r.error = "empty address";
+        r.error = "no services address is set";
         pending->response = std::move(r);
         return pending;
     }
     Platform::IHttpClient::Current().Send(
         std::move(request), [pending](Platform::HttpResponse r) { pending->response = std::move(r); });
     return pending;
+}
+
+// One warning line for a failed request: the address (keys hidden) and what went wrong; a request that
+// had no address names only that.
+std::string FailureLine(const std::string& url, const std::string& error) {
+    return url.empty() ? error : RedactedAddress(url) + ": " + error;
 }
 
 }  // namespace
@@ -129,7 +135,7 @@ Platform::Routine NetRunner::IESend(std::string uri, std::string data, bool requ
     const Platform::HttpResponse& www = *pending->response;
     if (www.NetworkError()) {
         // No failure callback is ever given to a post; the record is dropped.
-        Platform::Log::Warn(RedactedAddress(uri) + ": " + www.error);
+        Platform::Log::Warn(FailureLine(uri, www.error));
         co_return;
     }
     if (success) success(www);
@@ -146,7 +152,7 @@ Platform::Routine NetRunner::IEGet(std::string url, WebCallback success, WebCall
     const Platform::HttpResponse& www = *pending->response;
     if (!www.ok) {
         if (fail) fail(www);
-        Platform::Log::Warn(RedactedAddress(url) + ": " + www.error);
+        Platform::Log::Warn(FailureLine(url, www.error));
         co_return;
     }
     if (success) success(www);

@@ -148,6 +148,19 @@ TEST_F(Sender, FirstStartWithoutNetworkServesTheDefaultsAndStoresThem) {
     EXPECT_EQ(RemoteConfigManager::Config().data.Rate_indexShow, 2);
 }
 
+// A game with no services configured (a plain offline run) says so in its one line per request, with
+// no empty address before it.
+TEST_F(Sender, WithNoServiceAddressTheWarningSaysSo) {
+    Platform::Settings::Set("remoteServiceUrl", "");
+    StartSender();
+    EXPECT_EQ(Warnings(), 1);
+    std::string warning;
+    for (const auto& [level, l] : lines)
+        if (level >= Platform::Log::Level::Warn) warning = l;
+    EXPECT_EQ(warning, "no services address is set");
+    EXPECT_EQ(RemoteConfigManager::Config().data.Push_levelStartShow, 2) << "defaults kept";
+}
+
 TEST_F(Sender, PostsCarryTheRecordAndTheirOutcomeLines) {
     http.RespondOk(kRemote, "{}");
     http.Respond(kLogging, [] {
