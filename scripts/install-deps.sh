@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   xvfb xauth time python3 librsvg2-bin
   libssl-dev openssl curl sqlite3 clickhouse-server chromium
+  tzdata  # clickhouse-server refuses to start without the zone files
 )
 missing=()
 for p in "${packages[@]}"; do
