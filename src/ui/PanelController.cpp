@@ -1,5 +1,7 @@
 #include "ui/PanelController.h"
 
+#include <algorithm>
+
 #include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "ui/PanelComingSoon.h"
@@ -64,7 +66,35 @@ bool PanelController::ModalPopupVisible() {
 
 void PanelController::Update() {
     if (instance != this || !GameplayController::instance) return;
-    if (ModalPopupVisible()) GameplayController::instance->gameState = GameState::pause;
+    GameState& state = GameplayController::instance->gameState;
+    if (!ModalPopupVisible()) return;
+    // The level flow moved the round on under an open pop-up (a level that finished setting up): that is
+    // what the round goes back to.
+    if (!holders_.empty() && state != GameState::pause) heldState_ = state;
+    state = GameState::pause;
+}
+
+void PanelController::HoldRound(const void* holder) {
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) return;
+    if (PanelController* pc = instance) {
+        auto& holders = pc->holders_;
+        const bool held = std::find(holders.begin(), holders.end(), holder) != holders.end();
+        if (holders.empty() || gc->gameState != GameState::pause) pc->heldState_ = gc->gameState;
+        if (!held) holders.push_back(holder);
+    }
+    gc->gameState = GameState::pause;
+}
+
+void PanelController::GiveBackRound(const void* holder) {
+    PanelController* pc = instance;
+    if (!pc) return;
+    auto& holders = pc->holders_;
+    const auto it = std::find(holders.begin(), holders.end(), holder);
+    if (it == holders.end()) return;
+    holders.erase(it);
+    if (holders.empty() && GameplayController::instance)
+        GameplayController::instance->gameState = pc->heldState_;
 }
 
 }  // namespace Assets::Larkspan::Script

@@ -1,10 +1,10 @@
 #include "ui/PanelPush.h"
 
 #include "audio/SoundMusicController.h"
-#include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gui/ActionRegistry.h"
 #include "promo/CC_PushMoreGames.h"
+#include "ui/PanelController.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -21,13 +21,13 @@ void PanelPush::OnDestroy() {
 }
 
 void PanelPush::Show(bool playSoundClick) {
-    if (GameplayController::instance) GameplayController::instance->gameState = GameState::pause;
+    PanelController::HoldRound(this);
     _InitPush(CC_PushMoreGames::current ? CC_PushMoreGames::current->nameGame : std::string());
     PanelBase::Show(playSoundClick);
 }
 
 void PanelPush::Hide(bool playSoundClick) {
-    if (GameplayController::instance) GameplayController::instance->gameState = GameState::play;
+    PanelController::GiveBackRound(this);
     PanelBase::Hide(playSoundClick);
 }
 

@@ -25,9 +25,9 @@ class PanelPush : public PanelBase {
         f("txtPush", txtPush);
     }
 
-    // Pauses the round, shows the promoted game (an empty name without the service), then shows itself.
+    // Holds the round paused, shows the promoted game (an empty name without the service), then shows itself.
     void Show(bool playSoundClick) override;
-    // Resumes play; hidden.
+    // Gives the round back as it was when the prompt opened; hidden.
     void Hide(bool playSoundClick) override;
     void _InitPush(const std::string& _strPush);
     // Click, the service records the game as followed and opens its store page, then closed.

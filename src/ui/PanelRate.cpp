@@ -1,11 +1,11 @@
 #include "ui/PanelRate.h"
 
-#include "level/GameplayController.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/gui/ActionRegistry.h"
 #include "progress/ActionHelper.h"
 #include "progress/VariableController.h"
 #include "services/CC_Interface.h"
+#include "ui/PanelController.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -17,9 +17,6 @@ LONGARM_ACTION(PanelRate, ButtonClose)
 namespace {
 void SetActive(const Platform::Ref<Platform::GameObject>& object, bool on) {
     if (Platform::GameObject* o = object.Get()) o->SetActive(on);
-}
-void SetState(GameState state) {
-    if (GameplayController::instance) GameplayController::instance->gameState = state;
 }
 }  // namespace
 
@@ -64,7 +61,7 @@ void PanelRate::SetStarsInteractable(bool on) {
 }
 
 void PanelRate::Show(bool playSoundClick) {
-    SetState(GameState::pause);
+    PanelController::HoldRound(this);
     for (int i = 0; i < kStars; ++i) SetStar(i, i < kStars - 1 ? goldStar : noStar);
     PanelBase::Show(playSoundClick);
 }
@@ -97,7 +94,7 @@ void PanelRate::CheckAmountStarRate(int amount) {
 }
 
 void PanelRate::Hide(bool playSoundClick) {
-    SetState(GameState::play);
+    PanelController::GiveBackRound(this);
     StopRoutine(hidePopup);
     StopRoutine(thank_);
     SetActive(popupThankRate, false);

@@ -31,9 +31,10 @@ class PanelRate : public PanelBase {
     void OnDestroy() override;
     void Fields(Platform::FieldVisitor& f) override;
 
-    // Pauses the round; stars 1 to 4 lit, star 5 unlit; shown.
+    // Holds the round paused; stars 1 to 4 lit, star 5 unlit; shown.
     void Show(bool playSoundClick) override;
-    // Resumes play, cancels a pending close, puts the stars, pointer and lights back; hidden.
+    // Gives the round back as it was when the prompt opened, cancels a pending close, puts the stars, pointer
+    // and lights back; hidden.
     void Hide(bool playSoundClick) override;
     // The star with index `amount` (0..4) was pressed; other values are ignored.
     void CheckAmountStarRate(int amount);

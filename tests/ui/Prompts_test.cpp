@@ -3,6 +3,7 @@
 // pushed game that is not offered again once followed.
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ScreensWorld.h"
@@ -14,8 +15,10 @@
 #include "progress/VariableController.h"
 #include "promo/CC_PushMoreGames.h"
 #include "ui/PanelController.h"
+#include "ui/PanelLose.h"
 #include "ui/PanelPush.h"
 #include "ui/PanelRate.h"
+#include "ui/PanelWin.h"
 #include "ui/RemoteValues.h"
 
 using namespace ScreensTest;
@@ -164,6 +167,7 @@ TEST_F(Prompts, PushOpensOnlyForAGameToPromoteOnItsOwnCounter) {
     EXPECT_FALSE(VC::IsShowPushFirst());
 
     PushGame();
+    const GameState home = gc().gameState;
     const struct {
         int currentMapId;
         bool opens;
@@ -180,7 +184,7 @@ TEST_F(Prompts, PushOpensOnlyForAGameToPromoteOnItsOwnCounter) {
             EXPECT_EQ(gc().gameState, GameState::pause);
             Tap("Canvas/PanelPush/Content/Card/Close");
             EXPECT_FALSE(Push().IsVisible());
-            EXPECT_EQ(gc().gameState, GameState::play);
+            EXPECT_EQ(gc().gameState, home);  // as it was under the home screen
         }
     }
 }
@@ -244,3 +248,93 @@ TEST_F(Prompts, DamagedCountersInTheStoreStillGiveAnAnswer) {
     EXPECT_TRUE(Push().IsVisible());
     EXPECT_EQ(VC::CountMatchShowPush(), 0);
 }
+
+namespace {
+
+enum class Under { play, winPopup, losePopup, home };
+
+// Closing a prompt gives the round back as it was when the prompt opened: a level in play plays on, a round
+// that ended under its result pop-up stays won or lost, the home screen keeps its state.
+class PromptOverScreen : public Prompts, public ::testing::WithParamInterface<std::tuple<bool, Under>> {
+  protected:
+    void Reach(Under under) {
+        remote.Rate_levelStartShow = 1000;  // the result pop-ups open no prompt of their own here
+        remote.Push_levelStartShow = 1000;
+        ASSERT_NO_FATAL_FAILURE(Boot());
+        if (under == Under::home) return;
+        ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+        RemoteValues::SetSource([this] { return remote; });  // over the remote configuration's own
+        ASSERT_EQ(gc().gameState, GameState::play);
+        if (under == Under::play) return;
+        if (under == Under::winPopup) gc().Win();
+        if (under == Under::losePopup) gc().Lose({}, nullptr);
+        Seconds(3.5f);  // two seconds to the pop-up, one for its camera move
+        PanelBase* popup = under == Under::winPopup ? static_cast<PanelBase*>(PanelWin::instance)
+                                                    : static_cast<PanelBase*>(PanelLose::instance);
+        ASSERT_TRUE(popup->IsVisible());
+    }
+};
+
+}  // namespace
+
+TEST_P(PromptOverScreen, ClosingGivesBackTheStateFoundWhenItOpened) {
+    const auto [rating, under] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Reach(under));
+    const GameState before = gc().gameState;
+    if (under == Under::winPopup) {
+        EXPECT_EQ(before, GameState::win);
+    }
+    if (under == Under::losePopup) {
+        EXPECT_EQ(before, GameState::lose);
+    }
+    PanelBase& prompt = rating ? static_cast<PanelBase&>(Rate()) : static_cast<PanelBase&>(Push());
+    prompt.Show(true);
+    Frames(3);
+    EXPECT_EQ(gc().gameState, GameState::pause);
+    Tap(rating ? "Canvas/PanelRate/Content/Card/Close" : "Canvas/PanelPush/Content/Card/Close");
+    ASSERT_FALSE(prompt.IsVisible());
+    EXPECT_EQ(gc().gameState, before);
+    Frames(3);
+    EXPECT_EQ(gc().gameState, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, PromptOverScreen,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(Under::play, Under::winPopup, Under::losePopup,
+                                                              Under::home)));
+
+// The flow's own prompts over a win: both open before the pop-up shows; closed in either order, the round
+// is still won and stays so.
+class BothPromptsOverAWin : public Prompts, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BothPromptsOverAWin, LeaveTheRoundWonWhicheverClosesFirst) {
+    const bool rateFirst = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    PushGame();
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+    ASSERT_FALSE(Push().IsVisible());
+    // Both turns due at the next checks, whatever the remote configuration says.
+    VC::SetIsShowRateFirst(true);
+    VC::SetCountMatchShowRate(1000);
+    VC::SetIsShowPushFirst(true);
+    VC::SetCountMatchShowPush(1000);
+    gc().Win();
+    Seconds(3.5f);
+    ASSERT_TRUE(PanelWin::instance->IsVisible());
+    ASSERT_TRUE(Rate().IsVisible());
+    ASSERT_TRUE(Push().IsVisible());
+    EXPECT_EQ(gc().gameState, GameState::pause);
+    const std::string rate = "Canvas/PanelRate/Content/Card/Close",
+                      push = "Canvas/PanelPush/Content/Card/Close";
+    Tap(rateFirst ? rate : push);
+    Frames(2);
+    EXPECT_EQ(gc().gameState, GameState::pause);  // the other prompt still holds it
+    Tap(rateFirst ? push : rate);
+    EXPECT_FALSE(Rate().IsVisible());
+    EXPECT_FALSE(Push().IsVisible());
+    EXPECT_EQ(gc().gameState, GameState::win);
+    Frames(3);
+    EXPECT_EQ(gc().gameState, GameState::win);
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, BothPromptsOverAWin, ::testing::Bool());
