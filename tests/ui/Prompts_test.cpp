@@ -338,3 +338,29 @@ TEST_P(BothPromptsOverAWin, LeaveTheRoundWonWhicheverClosesFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompts, BothPromptsOverAWin, ::testing::Bool());
+
+// A touch of an enemy while a prompt holds a won round brings no lose pop-up over the win pop-up (its skip
+// button lies right under the win pop-up's next button, so the press on next would start a rewarded video).
+TEST_F(Prompts, AWonRoundUnderAPromptIsNotLostAndNextStartsTheNextLevel) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    ASSERT_NO_FATAL_FAILURE(StartLevel(0));
+    gc().Win();
+    Seconds(3.5f);
+    ASSERT_TRUE(PanelWin::instance->IsVisible());
+    Rate().Show(true);
+    Frames(2);
+    ASSERT_EQ(gc().gameState, GameState::pause);
+    gc().Lose({}, nullptr);
+    Seconds(2.5f);
+    EXPECT_FALSE(PanelLose::instance->IsVisible());
+    Tap("Canvas/PanelRate/Content/Card/Close");
+    EXPECT_EQ(gc().gameState, GameState::win);
+    EXPECT_FALSE(PanelLose::instance->IsVisible());
+    PanelWin::instance->ButtonNextLevel();
+    for (int f = 0; f < 30 && gc().gameState != GameState::play; ++f) Frames(1);
+    EXPECT_FALSE(PanelWin::instance->IsVisible());
+    EXPECT_FALSE(PanelLose::instance->IsVisible());
+    EXPECT_EQ(gc().gameState, GameState::play);
+    Seconds(2.5f);  // nothing of the won round comes after
+    EXPECT_FALSE(PanelLose::instance->IsVisible());
+}
