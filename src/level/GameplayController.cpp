@@ -1,7 +1,5 @@
 #include "level/GameplayController.h"
 
-#include "platform/core/Time.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -357,6 +355,7 @@ void GameplayController::SetupRope() {
     }
     gameState = GameState::play;
     timeStartAMap = static_cast<float>(Platform::Time::time);  // the round's duration counts from here
+    hold_.Reset();
     if (renderNut) renderNut->sprite = SkinController::GetSkinUsedSpr();
 
     if (PanelNetwork::instance) PanelNetwork::instance->CheckNetwork();
@@ -377,6 +376,7 @@ void GameplayController::SetupRope() {
 }
 
 void GameplayController::Update() {
+    timeStartAMap += static_cast<float>(hold_.Track(gameState == GameState::pause, Platform::Time::time));
     if (Platform::Camera* cam = Platform::Camera::main(); cam && cam->aspect() != fittedAspect_)
         ChangeCamSize();
     if (!returnRope) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "level/RoundHold.h"
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Fields.h"
@@ -138,6 +139,7 @@ class GameplayController : public Platform::Component {
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
     float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
     std::string levelProblem_;
+    RoundHold hold_;  // the round's time paused, left out of its duration
     // This round is over as a win, or was left past the last level (won, lost or skipped): a pop-up's pause
     // after it does not reopen it to a loss.
     bool roundEnded_ = false;

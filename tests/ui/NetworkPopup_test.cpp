@@ -92,3 +92,19 @@ TEST_F(NetworkPopup, AStaleReachableResultIsRefreshedBeforeTheNextCheck) {
     EXPECT_TRUE(Popup().IsVisible());
     EXPECT_EQ(gc().gameState, GameState::pause);
 }
+
+// Fixed-step runs spin many frames while the offline check waits on the network: the round's reported
+// duration is its play alone, never the time it stood paused behind the pop-up.
+TEST_F(NetworkPopup, TheRoundsDurationLeavesOutTheTimeHeldOffline) {
+    ASSERT_NO_FATAL_FAILURE(Boot());
+    StartOffline(0);
+    ASSERT_TRUE(gc().mapController);
+    ASSERT_EQ(gc().gameState, GameState::pause);
+    Seconds(30.0f);
+    online = true;
+    Frames(3);
+    ASSERT_EQ(gc().gameState, GameState::play);
+    Seconds(2.5f);
+    gc().mapController->ActiveWinLoseObj(false, nullptr);
+    EXPECT_EQ(gc().mapController->timePlayAMap, 2);  // 2.5 s of play, give or take a frame or two
+}
