@@ -79,8 +79,9 @@ class PanelHome : public PanelBase {
     // The seasonal theme: the background and the button faces take the theme's sprites; on iOS the iOS
     // logo shows, in the skin `logo` or `logoHal`; on Android the normal theme shows the Android logo
     // instead. Either way the iOS logo restarts "Idle_1" looping on track 0 from its slots' setup pose.
-    // The screen applies the theme of the event id (or of the series the player is in) at every Show; the
-    // seasonal event button shows, set up, in the halloween theme.
+    // The screen applies the theme of the event id (or of the series the player is in) at every Show, and
+    // again when the start-up loading screen closes over it with the remote event id stored; the seasonal
+    // event button shows, set up, in the halloween theme.
     void ConfigUIEvent(EventType eventType);
     // The theme the screen wears now: halloween when the event id or the current series is halloween.
     static EventType ThemeNow();

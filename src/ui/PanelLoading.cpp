@@ -9,6 +9,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "progress/VariableController.h"
+#include "ui/PanelHome.h"
 #include "ui/PanelNetwork.h"
 #include "ui/RemoteValues.h"
 
@@ -76,6 +77,10 @@ void PanelLoading::ConfigListMap() {
         VC::SetEventID(RemoteValues::Current().eventInGame);
     Platform::Log::Debug("eventInGame::::" + std::to_string(RemoteValues::Current().eventInGame));
     Platform::Log::Debug("eventID::::" + std::to_string(VC::EventID()));
+    // The home screen beneath was dressed when it opened, before the remote event number arrived: it
+    // shows the theme (and the event button) of the stored number from the moment loading closes.
+    if (PanelHome* home = PanelHome::instance; home && home->IsVisible())
+        home->ConfigUIEvent(PanelHome::ThemeNow());
     if (GameplayController::instance) GameplayController::instance->ConfigListMap();
     // The home screen beneath takes input from this frame on (the start-up bench looks for this line).
     Platform::Log::Info("loading screen closed in frame " + std::to_string(Platform::Time::frameCount + 1));

@@ -29,8 +29,9 @@ class PanelLoading : public PanelBase {
     // either closed at once (the developer switch TurnOffLoading, or the setting "skipLoading" that the
     // command line's --skip-loading sets) or the 10-second fill, after which the network check runs.
     void Show(bool playSoundClick) override;
-    // Closes the loading screen, copies the remote event number into EventID and has the level flow settle
-    // its lists (which builds the level grid). Runs once a start-up; later calls change nothing.
+    // Closes the loading screen, copies the remote event number into EventID, dresses the open home screen
+    // in that event's theme and has the level flow settle its lists (which builds the level grid). Runs
+    // once a start-up; later calls change nothing.
     void ConfigListMap();
     // Skipped by the developer switch or the setting.
     static bool LoadingSkipped();
