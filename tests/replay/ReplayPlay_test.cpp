@@ -66,6 +66,7 @@ class ReplayPlay : public ::testing::Test {
     static std::vector<Vector2> HintPath() {
         return Map().objHint->GetComponent<HintController>()->PathPoints();
     }
+    static std::vector<float> Waits() { return Map().objHint->GetComponent<HintController>()->PathWaits(); }
 
     LevelSession session;
 };
@@ -162,4 +163,52 @@ TEST_F(ReplayPlay, InputWhileTheLevelLoadsIsIgnored) {
     EXPECT_EQ(Hand().rope->Count(), 1);
     EXPECT_EQ(Hand().Position(), Map().EndPoint());
     EXPECT_EQ(LevelSession::Result(), "none");
+}
+
+namespace {
+// The hand's position after every frame of a bot's drag, until it lets go.
+std::vector<Vector2> HandTrack(LevelSession& session, LevelBot& bot) {
+    std::vector<Vector2> track;
+    for (int i = 0; i < 3000 && bot.Step() == LevelBot::Status::running; ++i) {
+        session.Frame();
+        track.push_back(LevelBot::CurrentHand()->Position());
+    }
+    return track;
+}
+}  // namespace
+
+// A fixed-step run is deterministic: what ran before in the process (other levels won and lost, a timed
+// challenge round, time at rest) changes nothing in how the same drag moves the hand.
+TEST_F(ReplayPlay, TheSameDragMovesTheHandExactlySoWhateverRanBefore) {
+    ASSERT_NO_FATAL_FAILURE(Start(13));
+    LevelBot before;
+    before.Follow(HintPath(), Waits());
+    ASSERT_EQ(session.Play(before), "win");
+    ASSERT_NO_FATAL_FAILURE(Start(15));
+    LevelBot recorder;
+    recorder.Follow(HintPath(), Waits());
+    const std::vector<Vector2> first = HandTrack(session, recorder);
+    ASSERT_GT(first.size(), 20u);
+
+    ASSERT_NO_FATAL_FAILURE(Start(14));
+    LevelBot win;
+    win.Follow(HintPath(), Waits());
+    ASSERT_EQ(session.Play(win), "win");
+    ASSERT_NO_FATAL_FAILURE(Start(8));
+    LevelBot lose;
+    lose.Straight(Map().objReward->transform().position().XY());
+    ASSERT_EQ(session.Play(lose, 0.1), "lose");  // the next level starts during the result's zoom
+    std::string error;
+    ASSERT_TRUE(session.StartChallenge(0, error)) << error;
+    LevelBot timed;
+    timed.Follow(HintPath(), Waits());
+    session.Play(timed);
+    for (int i = 0; i < 6000; ++i) session.Frame();  // game time grows well past the first run's
+
+    ASSERT_NO_FATAL_FAILURE(Start(15));
+    LevelBot player;
+    player.Replay(recorder.recorded());
+    const std::vector<Vector2> again = HandTrack(session, player);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i) ASSERT_EQ(again[i], first[i]) << "frame " << i;
 }
