@@ -256,6 +256,9 @@ int NearDuplicates(const std::vector<Figures>& all) {
 
 // Seconds each hint wait may be off and the level still be won.
 constexpr float kWaitSlack = 0.25f;
+// Finger speeds in logical pixels a frame: the bot's drag and a person's slower one.
+constexpr float kBotSpeed = 30.0f;
+constexpr float kPersonSpeed = 12.0f;
 
 char Buffer[512];
 
@@ -398,9 +401,16 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        // A player is not frame-exact: the hint must also win with every wait a little shorter and longer.
-        for (const float slack : {-kWaitSlack, kWaitSlack}) {
-            if (!ok || waitSeconds <= 0.0f) break;
+        // A player is not frame-exact: the hint must also win with every wait a little shorter and longer,
+        // and at a person's slower finger with the waits as written (the timed dangers run on while the hand
+        // is still on its way).
+        struct Variant {
+            float slack;
+            float speed;
+        };
+        for (const Variant v :
+             {Variant{-kWaitSlack, kBotSpeed}, Variant{kWaitSlack, kBotSpeed}, Variant{0.0f, kPersonSpeed}}) {
+            if (!ok || (v.slack != 0.0f && waitSeconds <= 0.0f)) continue;
             if (!Start(session, level, error)) {
                 ok = false;
                 verdict = "restart: " + error;
@@ -409,17 +419,22 @@ int main(int argc, char** argv) {
             MapController* map = GameplayController::instance->mapController.Get();
             std::vector<float> waits = map->objHint->GetComponent<HintController>()->PathWaits();
             for (float& w : waits)
-                if (w > 0.0f) w = std::max(0.0f, w + slack);
+                if (w > 0.0f) w = std::max(0.0f, w + v.slack);
             LevelBot bot;
             bot.frameSeconds = session.step;
+            bot.speed = v.speed;
             bot.Follow(path, waits);
             const std::string got = session.Play(bot);
             if (got != "win") {
                 ok = false;
                 char text[96];
-                std::snprintf(text, sizeof text,
-                              "hint path with every wait %.2f s %s: ", static_cast<double>(std::fabs(slack)),
-                              slack < 0 ? "shorter" : "longer");
+                if (v.slack != 0.0f)
+                    std::snprintf(text, sizeof text, "hint path with every wait %.2f s %s: ",
+                                  static_cast<double>(std::fabs(v.slack)),
+                                  v.slack < 0 ? "shorter" : "longer");
+                else
+                    std::snprintf(text, sizeof text, "hint path at a person's pace (%.0f px a frame): ",
+                                  static_cast<double>(v.speed));
                 verdict =
                     text + got + (bot.status() == LevelBot::Status::stuck ? " (" + bot.problem() + ")" : "");
             }
