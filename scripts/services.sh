@@ -56,12 +56,6 @@ fi
 
 app="$(sed -n 's/.*"applicationId": *"\([^"]*\)".*/\1/p' "$root/assets/settings.json")"
 cat <<ENV
-# The offline check tests the services server, once it answers; a server that did not start leaves the check
-# on its own (the game then plays offline, one warning line per failed request).
-if answering; then
-  printf "export LONGARM_SETTING_REACHABILITYURL='%s/health'\nexport LONGARM_SETTING_REACHABILITYCAFILE='%s'\n" \
-    "$base" "$dir/tls/cert.pem"
-fi
 export LONGARM_SETTING_REMOTESERVICEURL='$base'
 export LONGARM_SETTING_PROMOSERVICEURL='$base'
 export LONGARM_SETTING_REMOTEVALUESURL='$base/api/remote_values?environment=RELEASED'
