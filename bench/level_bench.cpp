@@ -8,8 +8,6 @@
 //    with a 60-segment rope.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BareStartup.h"
 #include "level/GameplayController.h"
 #include "level/HintController.h"
 #include "level/LevelBot.h"
@@ -33,17 +32,13 @@
 #include "rope/Rope.h"
 #include "ui/PanelGameplay.h"
 
-extern char** environ;
-
 using namespace Assets::Larkspan::Script;
-using Clock = std::chrono::steady_clock;
+using BenchTiming::BareStartupMicros;
+using BenchTiming::Clock;
+using BenchTiming::Micros;
 using Platform::Vector2;
 
 namespace {
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
 
 struct Game {
     SDL_Surface* surface = nullptr;
@@ -94,18 +89,6 @@ struct Game {
 Game& Shared() {
     static Game game;
     return game;
-}
-
-// The bare SDL2 program from exec to exit.
-double BareStartupMicros() {
-    const char* argv[] = {LONGARM_BARE_SDL, "--headless", nullptr};
-    auto t0 = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, LONGARM_BARE_SDL, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return 0;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return Micros(t0, Clock::now());
 }
 
 // A level from its file to its first playable frame, drawn. Argument 0: textures warm (a later level of a

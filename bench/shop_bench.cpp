@@ -6,12 +6,11 @@
 // Software renderer, 540x960 output, the shipped main scene. Pin it: taskset -c 0,1.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <string>
 
+#include "BareStartup.h"
 #include "level/LevelSession.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Log.h"
@@ -26,16 +25,12 @@
 #include "ui/PanelSetting.h"
 #include "ui/PanelShop.h"
 
-extern char** environ;
-
 using namespace Assets::Larkspan::Script;
-using Clock = std::chrono::steady_clock;
+using BenchTiming::BareStartupMicros;
+using BenchTiming::Clock;
+using BenchTiming::Micros;
 
 namespace {
-
-double Micros(Clock::time_point a, Clock::time_point b) {
-    return std::chrono::duration<double, std::micro>(b - a).count();
-}
 
 struct Game {
     SDL_Surface* surface = nullptr;
@@ -71,18 +66,6 @@ struct Game {
 Game& Shared() {
     static Game game;
     return game;
-}
-
-// The bare SDL2 program from exec to exit.
-double BareStartupMicros() {
-    const char* argv[] = {LONGARM_BARE_SDL, "--headless", nullptr};
-    auto t0 = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, LONGARM_BARE_SDL, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return 0;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return Micros(t0, Clock::now());
 }
 
 // Argument 1: the shop's art cold (every texture dropped, then the home screen drawn again, so the shop's art
