@@ -40,7 +40,8 @@ void ButtonSkin::ConfigUsed() {
 }
 
 void ButtonSkin::ConfigLockAds() {
-    Look(State::isLockAds, {-28.0f, 0.0f}, {57.0f, 53.0f}, sprLock, true);
+    // The label takes the face from its left rim to just short of the video mark (which starts at 18).
+    Look(State::isLockAds, {-28.0f, 0.0f}, {86.0f, 53.0f}, sprLock, true);
 }
 
 void ButtonSkin::Look(State state, Platform::Vector2 labelAt, Platform::Vector2 labelSize,

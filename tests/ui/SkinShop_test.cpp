@@ -221,6 +221,27 @@ TEST_F(SkinShop, TheShopListsEverySkinWithItsStateAndWearsThem) {
     EXPECT_FALSE(Shown(kShop));
 }
 
+TEST_F(SkinShop, ALockedEntrysShortLabelIsDrawnAtItsFullSize) {
+    // Beside the video mark the label box must still hold a short word such as "HOLEN" unshrunk.
+    ASSERT_NO_FATAL_FAILURE(Open(true));
+    ASSERT_TRUE(Platform::Localization::LoadTables());
+    for (const char* language : {"English", "German", "Portuguese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(Platform::Localization::SetCurrentLanguage(language));
+        Tap("Canvas/Home/Content/Buttons/Shop");
+        ASSERT_TRUE(Shown(kShop));
+        auto* label = Object(Entry(5) + "/Action/Face/Label").GetComponent<Platform::Text>();
+        ASSERT_NE(label, nullptr);
+        ASSERT_TRUE(label->Refresh());
+        const float full = label->MeasureWidth(label->text);
+        ASSERT_GT(full, 0.0f);
+        EXPECT_GE(label->renderedSize().x, full * 0.95f) << label->text;
+        Frames(2);
+        SaveFrame(std::string("shop_") + language);
+        Tap(std::string(kShop) + "/Card/Close");
+    }
+}
+
 TEST_F(SkinShop, AShopVideoWatchedToItsEndUnlocksAndWearsTheSkin) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_NO_FATAL_FAILURE(WaitForVideo());
