@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include <algorithm>
+
+#include "level/GameplayController.h"
 #include "platform/prefs/Prefs.h"
 #include "progress/ResourceAsset.h"
+#include "progress/VariableController.h"
 
 namespace Assets::Larkspan::Script {
 
@@ -52,6 +56,15 @@ std::vector<MapChallengeState>& MapChallengeController::GetListmapChallengeInfo(
         return none;
     }
     return asset->listMapChallengeState;
+}
+
+void MapChallengeController::UnlockSeriesIfReached() {
+    using VC = VariableController;
+    const GameplayController* gc = GameplayController::instance;
+    if (!gc || gc->listMapChallengeId.empty() || VC::UnlockChallengeMode()) return;
+    // The level's index reached is the count of levels passed; the highest index is capped at the last level.
+    const int passed = std::max(VC::CurrentMapId(), VC::HighestMapIdAvailable());
+    if (passed >= gc->mapsToUnlockChallenge) VC::SetUnlockChallengeMode(true);
 }
 
 }  // namespace Assets::Larkspan::Script

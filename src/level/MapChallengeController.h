@@ -25,6 +25,9 @@ class MapChallengeController : public Platform::Object {
     // The asset's list; empty when it cannot be loaded.
     static std::vector<MapChallengeState>& GetListmapChallengeInfo();
     static const char* NameOf(MapChallengeState state);
+    // Opens the level grid's challenge tab once the normal series is passed up to the level's required
+    // count, by wins and skips alike (a stored profile that skipped there opens on its next look).
+    static void UnlockSeriesIfReached();
 };
 
 }  // namespace Assets::Larkspan::Script

@@ -189,6 +189,7 @@ void PanelGameplay::SuccessSkip(bool skip) {
         return;
     }
     VC::SetCurrentMapId(VC::CurrentMapId() + 1);
+    MapChallengeController::UnlockSeriesIfReached();  // a skip passes a level as a win does
     gc->SetupMap(false, VC::CurrentMapId(), false);
     if (PanelController::instance) PanelController::instance->CheckRate();
 }

@@ -161,6 +161,7 @@ void PanelLevel::ConfigBtnLevel() {
 }
 
 void PanelLevel::Show(bool playSoundClick) {
+    MapChallengeController::UnlockSeriesIfReached();
     if (VC::ChallengeOnLastTime())
         ButtonChallengeOn();
     else

@@ -74,9 +74,7 @@ void PanelWin::Show(bool playSoundClick) {
             MapChallengeController::SetState(id + 1, MapChallengeState::isCoinRemain);
     } else {
         VC::SetCurrentMapId(VC::CurrentMapId() + 1);
-        // The challenge series opens once enough of the normal series is won.
-        if (gc && !gc->listMapChallengeId.empty() && VC::CurrentMapId() >= gc->mapsToUnlockChallenge)
-            VC::SetUnlockChallengeMode(true);
+        MapChallengeController::UnlockSeriesIfReached();
     }
     if (Platform::GameObject* g = GroupOf(txtCoinCurrent.Get())) g->SetActive(challenge);
     if (Platform::Text* t = txtCoinCurrent.Get()) t->text = std::to_string(VC::CoinChallenge());

@@ -9,6 +9,7 @@
 #include "level/MapChallengeController.h"
 #include "level/MapController.h"
 #include "progress/VariableController.h"
+#include "ui/PanelGameplay.h"
 #include "ui/PanelLevel.h"
 #include "ui/PanelWin.h"
 
@@ -75,6 +76,49 @@ TEST_F(ChallengeSeries, WinningTheTwelfthLevelOpensTheChallengeTab) {
     PanelLevel::instance->ButtonChallengeOn();
     Frames(2);
     EXPECT_TRUE(Shown("Canvas/PanelLevel/Content/Challenge"));
+}
+
+TEST_F(ChallengeSeries, SkippingToTheThirteenthLevelOpensTheChallengeTabToo) {
+    ASSERT_NE(PanelGameplay::instance, nullptr);
+    VC::SetIsRate(true);  // no rating or notification question over the levels
+    VC::SetIsShowPushFirst(true);
+    PlayFromHome();
+    const int required = gc().mapsToUnlockChallenge;
+    struct Case {
+        int skippedIndex;
+        bool open;
+    } cases[] = {{required - 2, false}, {required - 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skippedIndex);
+        VC::SetUnlockChallengeMode(false);
+        gc().SetupMap(false, c.skippedIndex, false);
+        WaitForPlay(120);
+        PanelGameplay::instance->SuccessSkip(true);
+        EXPECT_EQ(VC::CurrentMapId(), c.skippedIndex + 1);
+        EXPECT_EQ(VC::UnlockChallengeMode(), c.open);
+        WaitForPlay(120);  // the next level, which the skip started, is in play
+    }
+}
+
+TEST_F(ChallengeSeries, AProfileThatSkippedPastTheRequiredLevelsFindsTheTabOpen) {
+    // Stored before skips counted: far enough in the normal series, the tab still marked closed.
+    VC::SetUnlockChallengeMode(false);
+    VC::SetCurrentMapId(2);  // replaying an early level
+    VC::SetHighestMapIdAvailable(gc().mapsToUnlockChallenge + 3);
+    PanelLevel::instance->Show(false);
+    EXPECT_TRUE(VC::UnlockChallengeMode());
+    EXPECT_FALSE(Shown("Canvas/PanelLevel/Content/Tabs/TabChallenge/Lock"));
+    PanelLevel::instance->ButtonChallengeOn();
+    Frames(2);
+    EXPECT_TRUE(Shown("Canvas/PanelLevel/Content/Challenge"));
+    EXPECT_FALSE(Shown("Canvas/PanelLevel/Content/Notice"));
+    PanelLevel::instance->Hide(false);
+
+    VC::SetUnlockChallengeMode(false);  // not yet far enough: stays closed
+    VC::SetHighestMapIdAvailable(gc().mapsToUnlockChallenge - 1);
+    VC::SetCurrentMapId(gc().mapsToUnlockChallenge - 1);
+    PanelLevel::instance->Show(false);
+    EXPECT_FALSE(VC::UnlockChallengeMode());
 }
 
 TEST_F(ChallengeSeries, AChallengeLevelPlaysItsLayerAndPaysItsCoinsOnce) {
