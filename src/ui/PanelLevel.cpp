@@ -9,6 +9,7 @@
 #include "platform/gui/ActionRegistry.h"
 #include "platform/gui/Text.h"
 #include "progress/VariableController.h"
+#include "ui/ButtonChallengeLevel.h"
 #include "ui/FixResolutionCanvas.h"
 #include "ui/LockedPress.h"
 #include "ui/PanelHome.h"
@@ -188,7 +189,18 @@ void PanelLevel::Show(bool playSoundClick) {
             face->sprite = currentSpr;
 
     if (Platform::Image* lock = imgLock.Get()) lock->gameObject().SetActive(!VC::UnlockChallengeMode());
+    RefreshChallengeButtons();
     PanelBase::Show(playSoundClick);
+}
+
+void PanelLevel::RefreshChallengeButtons() {
+    Platform::GameObject* view = scrollViewChallenge.Get();
+    if (!view) return;
+    std::vector<Platform::Button*> buttons;
+    CollectButtons(view->transform(), buttons);
+    for (Platform::Button* b : buttons)
+        if (auto* look = b->gameObject().GetComponent<ButtonChallengeLevel>())
+            look->Config(MapChallengeController::GetState(b->transform().GetSiblingIndex()));
 }
 
 void PanelLevel::SetContentPos() {

@@ -1,6 +1,7 @@
 #pragma once
 // The level select: a paged grid of the normal levels, built once when loading ends, recoloured and scrolled
-// to the current level's page whenever it opens, beside a challenge tab that stays locked in this game.
+// to the current level's page whenever it opens, beside a challenge tab whose buttons show each challenge
+// level's state.
 
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ class PanelLevel : public PanelBase {
     // Opens on the tab of the last series played, clamps the stored indexes, scrolls to the current page and
     // colours every button by HighestMapIdAvailable and CurrentMapId.
     void Show(bool playSoundClick) override;
+    // Gives every challenge button the look of its level's stored state.
+    void RefreshChallengeButtons();
     void ButtonClassicOn();
     // Locked: shows the notice and leaves the tabs; unlocked: the challenge view replaces the classic one.
     void ButtonChallengeOn();

@@ -8,6 +8,8 @@
 #include "level/LevelBot.h"
 #include "level/MapChallengeController.h"
 #include "level/MapController.h"
+#include "platform/gui/Image.h"
+#include "platform/gui/Text.h"
 #include "progress/VariableController.h"
 #include "ui/PanelGameplay.h"
 #include "ui/PanelLevel.h"
@@ -152,4 +154,57 @@ TEST_F(ChallengeSeries, TheBlockerStopsAHandThatWaitsTooLong) {
     EXPECT_EQ(gc().gameState, GameState::play);
     Seconds(1.0f);
     EXPECT_EQ(gc().gameState, GameState::lose);
+}
+
+namespace {
+
+class ChallengeButtons : public GameWorld {
+  protected:
+    bool ShippedLevels() const override { return true; }
+    static std::string Button(int id) {
+        return "Canvas/PanelLevel/Content/Challenge/Grid/Challenge " + std::to_string(id + 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(ChallengeButtons, EachButtonShowsItsLevelsStoredStateWhenTheGridOpens) {
+    ASSERT_NO_FATAL_FAILURE(Open(true));
+    VC::SetUnlockChallengeMode(true);
+    VC::SetChallengeOnLastTime(true);
+    struct Look {
+        const char* face;
+        bool clock, coin, won;
+        float numberAlpha;
+    };
+    const Look locked{"sprites/ui_level_locked.svg", false, false, false, 0.5f};
+    const Look remain{"sprites/ui_level_current.svg", true, true, false, 1.0f};
+    const Look won{"sprites/ui_level_open.svg", false, false, true, 1.0f};
+    auto expect = [&](int id, const Look& look) {
+        SCOPED_TRACE(id);
+        const std::string b = Button(id);
+        EXPECT_EQ(Object(b).GetComponent<Platform::Image>()->sprite, look.face);
+        EXPECT_EQ(Shown(b + "/Clock"), look.clock);
+        EXPECT_EQ(Shown(b + "/Coin"), look.coin);
+        EXPECT_EQ(Shown(b + "/Won"), look.won);
+        EXPECT_NEAR(Object(b + "/Number").GetComponent<Platform::Text>()->color.a, look.numberAlpha, 0.01f);
+    };
+    MapChallengeController::SetState(0, MapChallengeState::isUnlock);
+    MapChallengeController::SetState(1, MapChallengeState::isUnlock);
+    MapChallengeController::SetState(2, MapChallengeState::isCoinRemain);
+    PanelLevel::instance->Show(false);
+    Frames(3);
+    ASSERT_TRUE(Shown("Canvas/PanelLevel/Content/Challenge"));
+    const Look first[] = {won, won, remain, locked, locked, locked};
+    for (int id = 0; id < 6; ++id) expect(id, first[id]);
+    SaveFrame("challenge_tab");
+
+    // Won meanwhile (as a challenge level's win stores it), the next opening shows it.
+    PanelLevel::instance->Hide(false);
+    MapChallengeController::SetState(2, MapChallengeState::isUnlock);
+    MapChallengeController::SetState(3, MapChallengeState::isCoinRemain);
+    PanelLevel::instance->Show(false);
+    Frames(3);
+    const Look second[] = {won, won, won, remain, locked, locked};
+    for (int id = 0; id < 6; ++id) expect(id, second[id]);
 }
