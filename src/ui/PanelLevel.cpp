@@ -48,6 +48,12 @@ void PanelLevel::Fields(Platform::FieldVisitor& f) {
     f("lockSpr", lockSpr);
     f("currentSpr", currentSpr);
     f("imgLock", imgLock);
+    f("tabClassic", tabClassic);
+    f("tabChallenge", tabChallenge);
+    f("colorTabOn", colorTabOn);
+    f("colorTabOff", colorTabOff);
+    f("colorIconOn", colorIconOn);
+    f("colorIconOff", colorIconOff);
     f("popupNoticeChallenge", popupNoticeChallenge);
     f("prefBtnLevel", prefBtnLevel);
     f("btnComingSoon", btnComingSoon);
@@ -210,9 +216,22 @@ void PanelLevel::SetContentPos() {
     content->SetAnchoredPosition({content->anchoredPosition().x, paddingTop + offset});
 }
 
+void PanelLevel::MarkTab(bool challenge) {
+    const auto paint = [this](Platform::Image* tab, bool on) {
+        if (!tab) return;
+        tab->color = on ? colorTabOn : colorTabOff;
+        if (Platform::Transform* child = tab->transform().GetChild(0))
+            if (auto* icon = child->gameObject().GetComponent<Platform::Image>())
+                icon->color = on ? colorIconOn : colorIconOff;
+    };
+    paint(tabClassic.Get(), !challenge);
+    paint(tabChallenge.Get(), challenge);
+}
+
 void PanelLevel::ButtonClassicOn() {
     SetActive(scrollViewClassic, true);
     SetActive(scrollViewChallenge, false);
+    MarkTab(false);
 }
 
 void PanelLevel::ButtonChallengeOn() {
@@ -222,6 +241,7 @@ void PanelLevel::ButtonChallengeOn() {
     }
     SetActive(scrollViewClassic, false);
     SetActive(scrollViewChallenge, true);
+    MarkTab(true);
 }
 
 void PanelLevel::ButtonHideNoticeChallenge() {

@@ -24,6 +24,9 @@ class PanelLevel : public PanelBase {
     Platform::Ref<Platform::GameObject> scrollViewClassic, scrollViewChallenge;  // exactly one is active
     std::string winSpr, lockSpr, currentSpr;  // button faces: reached, locked, current (sprite paths)
     Platform::Ref<Platform::Image> imgLock;   // lock mark on the challenge tab
+    // The two tab buttons (their first child is the icon), coloured to show which view is open.
+    Platform::Ref<Platform::Image> tabClassic, tabChallenge;
+    Platform::Color colorTabOn, colorTabOff, colorIconOn, colorIconOff;
     Platform::Ref<Platform::GameObject> popupNoticeChallenge;
     Platform::Ref<Platform::Button> prefBtnLevel;  // the grid's first child; its first child holds the number
     Platform::Ref<Platform::Button> btnComingSoon;       // moved to the grid's last cell
@@ -71,6 +74,7 @@ class PanelLevel : public PanelBase {
                                float spacingY);
 
   private:
+    void MarkTab(bool challenge);
     void SetValueGrid();
     void SetContentPos();
     int LevelCount() const;

@@ -197,6 +197,13 @@ TEST_F(ChallengeButtons, EachButtonShowsItsLevelsStoredStateWhenTheGridOpens) {
     ASSERT_TRUE(Shown("Canvas/PanelLevel/Content/Challenge"));
     const Look first[] = {won, won, remain, locked, locked, locked};
     for (int id = 0; id < 6; ++id) expect(id, first[id]);
+    const Platform::Image& classicTab =
+        *Object("Canvas/PanelLevel/Content/Tabs/TabClassic").GetComponent<Platform::Image>();
+    const Platform::Image& challengeTab =
+        *Object("Canvas/PanelLevel/Content/Tabs/TabChallenge").GetComponent<Platform::Image>();
+    EXPECT_EQ(challengeTab.color, PanelLevel::instance->colorTabOn);  // the open view's tab is marked
+    EXPECT_EQ(classicTab.color, PanelLevel::instance->colorTabOff);
+    EXPECT_NE(PanelLevel::instance->colorTabOn, PanelLevel::instance->colorTabOff);
     SaveFrame("challenge_tab");
 
     // Won meanwhile (as a challenge level's win stores it), the next opening shows it.
@@ -207,4 +214,7 @@ TEST_F(ChallengeButtons, EachButtonShowsItsLevelsStoredStateWhenTheGridOpens) {
     Frames(3);
     const Look second[] = {won, won, won, remain, locked, locked};
     for (int id = 0; id < 6; ++id) expect(id, second[id]);
+    Tap("Canvas/PanelLevel/Content/Tabs/TabClassic");
+    EXPECT_EQ(classicTab.color, PanelLevel::instance->colorTabOn);
+    EXPECT_EQ(challengeTab.color, PanelLevel::instance->colorTabOff);
 }
