@@ -132,11 +132,13 @@ class GameplayController : public Platform::Component {
     void OnLevelLoaded(Platform::AsyncOperation& op);
     // Drops a level that cannot be played and goes back to the home screen.
     void LeaveLevel(Platform::Scene* scene);
+    void SwitchOffAndUnload(Platform::Scene& scene);
     void KillReturnTweens();
     void OfferSkin();
     void PlaceHand(Platform::Vector2 p);
 
     std::shared_ptr<Platform::AsyncOperation> loadSceneOp_;
+    int loadTicket_ = 0;         // bumped by each level load and unload: only the newest load routine loads
     float fittedAspect_ = 0.0f;  // the screen shape the camera was last fitted to
     std::string levelProblem_;
     RoundHold hold_;  // the round's time paused, left out of its duration

@@ -20,6 +20,7 @@ using VC = VariableController;
 
 void GameplayController::UnloadCurrentScene() {
     ResultEffects::Clear();
+    ++loadTicket_;  // a level still waiting to load is not loaded any more
     if (currentSceneName.empty()) return;
     unloadSceneOp = Platform::SceneManager::UnloadSceneAsync(currentSceneName);
     currentSceneName.clear();
@@ -42,9 +43,14 @@ void GameplayController::SetupSceneFile(const std::string& path) {
 }
 
 Platform::Routine GameplayController::LoadLevelScene(std::string file) {
-    if (unloadSceneOp)
-        while (!unloadSceneOp->isDone()) co_await Platform::WaitFrames{1};
-    unloadSceneOp.reset();
+    // A later start or the way home while this one waits for the unload (a quick second tap) takes over:
+    // only the newest load goes on, and each waits on its own reference to the unload.
+    const int mine = ++loadTicket_;
+    const std::shared_ptr<Platform::AsyncOperation> unloading = unloadSceneOp;
+    if (unloading)
+        while (!unloading->isDone()) co_await Platform::WaitFrames{1};
+    if (unloadSceneOp == unloading) unloadSceneOp.reset();
+    if (mine != loadTicket_) co_return;
     if (!file.empty()) {
         loadSceneOp_ =
             Platform::SceneManager::LoadSceneFromFileAsync(file, Platform::LoadSceneMode::Additive);
@@ -79,6 +85,11 @@ Platform::Routine GameplayController::LoadLevelScene(std::string file) {
 
 void GameplayController::OnLevelLoaded(Platform::AsyncOperation& op) {
     Platform::Scene* scene = op.scene();
+    // A later start (a quick second tap) or the way home replaced this level while it loaded: it goes.
+    if (&op != loadSceneOp_.get() || (scene && scene->name() != currentSceneName)) {
+        if (scene) SwitchOffAndUnload(*scene);
+        return;
+    }
     if (!op.succeeded() || !scene) {
         // The loader has logged the file and the fault; nothing of the level exists.
         levelProblem_ = op.error().empty() ? "the level scene did not load" : op.error();
@@ -86,7 +97,6 @@ void GameplayController::OnLevelLoaded(Platform::AsyncOperation& op) {
         LeaveLevel(nullptr);
         return;
     }
-    if (scene->name() != currentSceneName) return;  // a later SetupMap has replaced this level
     std::string problem;
     if (!LevelCheck::Check(*scene, problem)) {
         levelProblem_ = problem;
@@ -95,12 +105,16 @@ void GameplayController::OnLevelLoaded(Platform::AsyncOperation& op) {
     }
 }
 
+// Switched off at once, so none of its objects starts before the unload.
+void GameplayController::SwitchOffAndUnload(Platform::Scene& scene) {
+    for (Platform::GameObject* root : scene.rootObjects()) root->SetActive(false);
+    Platform::SceneManager::UnloadSceneAsync(&scene);
+}
+
 void GameplayController::LeaveLevel(Platform::Scene* scene) {
     if (scene) {
-        // Switched off at once, so none of its objects starts before the unload.
-        for (Platform::GameObject* root : scene->rootObjects()) root->SetActive(false);
         if (scene->name() == currentSceneName) currentSceneName.clear();
-        Platform::SceneManager::UnloadSceneAsync(scene);
+        SwitchOffAndUnload(*scene);
     }
     mapController = nullptr;
     gameState = GameState::pause;

@@ -91,6 +91,29 @@ TEST_F(LevelFlow, TheNextLevelReplacesThePreviousScene) {
     EXPECT_EQ(SceneManager::sceneCount(), 2);  // the main scene and one level
 }
 
+// A second level started while the first is still loading (a quick second tap) replaces it: one level
+// scene, the second, in play.
+TEST_F(LevelFlow, ALevelStartedWhileAnotherLoadsReplacesIt) {
+    for (int between : {0, 1}) {
+        SCOPED_TRACE(between);
+        gc().SetupMap(false, 1, false);
+        Frames(between);
+        gc().SetupMap(false, 2, false);
+        Frames(6);
+        EXPECT_FALSE(Loaded("SceneMap 2"));
+        EXPECT_TRUE(Loaded("SceneMap 3"));
+        EXPECT_EQ(gc().gameState, GameState::play);
+        EXPECT_EQ(SceneManager::sceneCount(), 2);  // the main scene and one level
+    }
+    // The way home while a level loads leaves no level behind.
+    gc().SetupMap(false, 1, false);
+    gc().UnloadCurrentScene();
+    Frames(6);
+    EXPECT_FALSE(Loaded("SceneMap 2"));
+    EXPECT_FALSE(Loaded("SceneMap 3"));
+    EXPECT_EQ(SceneManager::sceneCount(), 1);
+}
+
 TEST_F(LevelFlow, PastTheLastLevelShowsComingSoonAndLoadsNothing) {
     ASSERT_NO_FATAL_FAILURE(StartLevel(2));
     gc().SetupMap(false, 3, false);
