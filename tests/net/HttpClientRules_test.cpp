@@ -9,6 +9,7 @@
 #include "NetTestUtil.h"
 #include "platform/net/HttpClient.h"
 
+using LongarmTest::Fetch;
 using LongarmTest::FramesUntil;
 using LongarmTest::Into;
 using LongarmTest::LoopbackServer;
@@ -20,12 +21,7 @@ using Failure = HttpResponse::Failure;
 
 namespace {
 
-HttpResponse Fetch(HttpClient& client, const HttpRequest& request) {
-    auto outcome = std::make_shared<Outcome>();
-    client.Send(request, Into(outcome));
-    EXPECT_TRUE(FramesUntil([&] { return outcome->arrived; })) << request.url;
-    return outcome->response;
-}
+using LongarmTest::Fetch;  // beside the address form below, not hidden by it
 
 HttpResponse Fetch(HttpClient& client, const std::string& url) {
     HttpRequest request;

@@ -15,6 +15,7 @@
 #include "NetTestUtil.h"
 #include "platform/net/HttpClient.h"
 
+using LongarmTest::Fetch;
 using LongarmTest::FramesUntil;
 using LongarmTest::Into;
 using LongarmTest::LoopbackServer;
@@ -25,13 +26,6 @@ using Platform::HttpResponse;
 using Failure = HttpResponse::Failure;
 
 namespace {
-
-HttpResponse Fetch(HttpClient& client, HttpRequest request) {
-    auto outcome = std::make_shared<Outcome>();
-    client.Send(request, Into(outcome));
-    EXPECT_TRUE(FramesUntil([&] { return outcome->arrived; })) << request.url;
-    return outcome->response;
-}
 
 // A TCP server on loopback that answers every connection with a fixed text and closes it.
 class RawServer {

@@ -1,12 +1,15 @@
 #pragma once
 // Helpers of the network tests: collect a request's outcome and run frames until it arrives.
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
 
 #include "platform/core/Engine.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpResponse.h"
 
 namespace LongarmTest {
@@ -36,6 +39,14 @@ inline bool FramesUntil(const std::function<bool()>& done, double limitSeconds =
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;
+}
+
+// Sends `request` and runs frames until its answer arrives; a request that never ends fails the test.
+inline Platform::HttpResponse Fetch(Platform::HttpClient& client, const Platform::HttpRequest& request) {
+    auto outcome = std::make_shared<Outcome>();
+    client.Send(request, Into(outcome));
+    EXPECT_TRUE(FramesUntil([&] { return outcome->arrived; })) << request.url;
+    return outcome->response;
 }
 
 }  // namespace LongarmTest
