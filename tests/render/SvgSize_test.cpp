@@ -2,8 +2,14 @@
 // declares more than 4096 pixels a side is refused at once, in any unit or through its viewBox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "platform/render/backend/ImageApi.h"
 #include "platform/render/backend/SvgRaster.h"
 
 using namespace Platform::Backend;
@@ -66,6 +72,50 @@ TEST(SvgRasterSize, ARasterOfAHugeDeclaredSizeIsRefusedWithItsReason) {
     const std::string error = SDL_GetError();
     EXPECT_NE(error.find("20000 x 20000"), std::string::npos) << error;
     EXPECT_NE(error.find("4096"), std::string::npos) << error;
+}
+
+// The raster cache names an entry by its raster's size and looks it up under SvgRasterSize's answer for the
+// size asked: for every document of the game, at every size of the texture cache's scale ladder (2^(1/4)
+// apart) up to 600 pixels a side, and at that size one pixel wider and taller, the prediction is the size the
+// image library itself makes. Where they differed (ui_pill.svg asked at 238 x 72 is made 239 x 72), the
+// entry was never found and the art was rasterised again on every start.
+TEST(SvgRasterSize, IsTheSizeTheImageLibraryMakesOfEveryDocumentOfTheGame) {
+    const ImageApi* img = Image();
+    ASSERT_NE(img, nullptr);
+    int documents = 0, sizes = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(LONGARM_ASSETS_DIR)) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const std::string doc = bytes.str();
+        int naturalW = 0, naturalH = 0;
+        std::string why;
+        if (!SvgRasterSize(doc, 0, 0, naturalW, naturalH, why)) continue;
+        ++documents;
+        for (int step = -24; step <= 8; ++step) {
+            const float scale = std::pow(2.0f, static_cast<float>(step) / 4.0f);
+            const int w = std::max(1, static_cast<int>(std::ceil(naturalW * scale - 1e-3f)));
+            const int h = std::max(1, static_cast<int>(std::ceil(naturalH * scale - 1e-3f)));
+            if (w > 600 || h > 600) break;
+            for (int grow = 0; grow <= 1; ++grow) {
+                SCOPED_TRACE(entry.path().filename().string() + " asked at " + std::to_string(w + grow) +
+                             "x" + std::to_string(h + grow));
+                int predictedW = 0, predictedH = 0;
+                ASSERT_TRUE(SvgRasterSize(doc, w + grow, h + grow, predictedW, predictedH, why)) << why;
+                SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
+                SDL_Surface* made = img->LoadSizedSVG_RW(rw, w + grow, h + grow);
+                SDL_RWclose(rw);
+                ASSERT_NE(made, nullptr) << SDL_GetError();
+                EXPECT_EQ(made->w, predictedW);
+                EXPECT_EQ(made->h, predictedH);
+                SDL_FreeSurface(made);
+                ++sizes;
+            }
+        }
+    }
+    EXPECT_GT(documents, 100);
+    EXPECT_GT(sizes, 2000);
 }
 
 }  // namespace

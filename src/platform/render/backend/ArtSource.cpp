@@ -32,6 +32,13 @@ SDL_Surface* Resize(SDL_Surface* s, int w, int h) {
     return out;
 }
 
+// The size of the raster cache entry that holds `document` asked at w x h: the size the rasteriser makes of
+// it (entries are named by their raster's size); false when the rasteriser would refuse it.
+bool EntrySize(const std::string& document, int& w, int& h) {
+    std::string why;
+    return SvgRasterSize(document, w, h, w, h, why);
+}
+
 }  // namespace
 
 bool ArtSource::Read(const std::string& path, std::string& bytes, std::string& why) {
@@ -63,18 +70,23 @@ bool ArtSource::LooksLikeSvg(const std::string& bytes) {
     return bytes.substr(0, 4096).find("<svg") != std::string::npos;
 }
 
-void ArtSource::LogRaster(const std::string& name, int w, int h, Uint64 start, const std::string& how) {
+void ArtSource::LogRaster(const std::string& name, const SDL_Surface& s, int askedW, int askedH, Uint64 start,
+                          const std::string& how) {
     const Uint64 us = (SDL_GetPerformanceCounter() - start) * 1000000 / SDL_GetPerformanceFrequency();
-    Log::Debug("render: " + name + " " + std::to_string(w) + "x" + std::to_string(h) + " " + how + " " +
-               std::to_string(us) + " us");
+    std::string line = "render: " + name + " " + std::to_string(s.w) + "x" + std::to_string(s.h);
+    if (askedW > 0 && askedH > 0)
+        line += " asked at " + std::to_string(askedW) + "x" + std::to_string(askedH);
+    Log::Debug(line + ", " + how + " " + std::to_string(us) + " us");
 }
 
 SDL_Surface* ArtSource::Raster(const std::string& name, const std::string& bytes, bool svg, int w, int h) {
     if (bytes.empty()) return nullptr;
     const Uint64 start = SDL_GetPerformanceCounter();
     SDL_Surface* s = nullptr;
-    if (svg && ((s = disk_.Load(bytes, w, h)) || (s = baked_.Load(bytes, w, h)))) {
-        LogRaster(name, s->w, s->h, start, "from the cache in");
+    int entryW = w, entryH = h;
+    if (svg && EntrySize(bytes, entryW, entryH) &&
+        ((s = disk_.Load(bytes, entryW, entryH)) || (s = baked_.Load(bytes, entryW, entryH)))) {
+        LogRaster(name, *s, w, h, start, "from the cache in");
         return s;
     }
     ++rasterisations_;
@@ -85,7 +97,7 @@ SDL_Surface* ArtSource::Raster(const std::string& name, const std::string& bytes
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         s = rw && Image() ? ToRgba(Image()->Load_RW(rw, 1)) : nullptr;
     }
-    if (s) LogRaster(name, s->w, s->h, start, "in");
+    if (s) LogRaster(name, *s, svg ? w : 0, svg ? h : 0, start, svg ? "rasterised in" : "decoded in");
     return s;
 }
 
@@ -95,6 +107,7 @@ SDL_Surface* ArtSource::ExactRaster(const std::string& name, const std::string& 
 }
 
 RasterView ArtSource::Cached(const std::string& bytes, int w, int h) const {
+    if (!EntrySize(bytes, w, h)) return RasterView{};
     RasterView view = disk_.Map(bytes, w, h);
     if (!view) view = baked_.Map(bytes, w, h);
     return view;
@@ -105,12 +118,12 @@ void ArtSource::RasteriseAll(std::vector<Wanted>& wanted) {
     for (Wanted& j : wanted) jobs.emplace_back([&j] { j.surface = RasteriseSvg(*j.bytes, j.w, j.h); });
     const Uint64 start = SDL_GetPerformanceCounter();
     RunJobs(jobs);
-    const std::string how = "in a batch of " + std::to_string(jobs.size()) + " jobs, done after";
+    const std::string how = "rasterised in a batch of " + std::to_string(jobs.size()) + " jobs, done after";
     for (Wanted& j : wanted) {
         ++rasterisations_;
         if (!j.surface) continue;
         disk_.Store(*j.bytes, *j.surface);
-        LogRaster(*j.name, j.surface->w, j.surface->h, start, how);
+        LogRaster(*j.name, *j.surface, j.w, j.h, start, how);
     }
 }
 

@@ -39,7 +39,8 @@ class ArtSource {
         int w, h;
         SDL_Surface* surface = nullptr;  // the caller's once made
     };
-    // The raster cache's copy of an SVG at exactly w x h; empty on a miss.
+    // The raster cache's copy of an SVG asked at w x h (the raster RasteriseSvg makes of that, whose size
+    // SvgRasterSize tells); empty on a miss.
     RasterView Cached(const std::string& bytes, int w, int h) const;
     // Rasterises every wanted SVG at once on the work pool, one job a raster, and keeps each in the cache.
     void RasteriseAll(std::vector<Wanted>& wanted);
@@ -69,7 +70,10 @@ class ArtSource {
     long long rasterisations() const { return rasterisations_; }  // SVG rasterisations and image decodes
 
   private:
-    static void LogRaster(const std::string& name, int w, int h, Uint64 start, const std::string& how);
+    // One debug line a raster: its name, size, the size asked of an SVG, how it was made and how long it
+    // took.
+    static void LogRaster(const std::string& name, const SDL_Surface& s, int askedW, int askedH, Uint64 start,
+                          const std::string& how);
     RasterCache disk_;
     RasterCache baked_;  // only read
     long long rasterisations_ = 0;

@@ -50,48 +50,64 @@ bool PlainLength(std::string value, double& out) {
     return std::isfinite(out) && out > 0.0;
 }
 
-// A length as the rasteriser reads the root's width or height, in pixels (96 per inch); 0 when its unit is
-// relative (%, em, ex) or it is not a positive number.
-double DeclaredLength(const std::string& value) {
+// A length as the rasteriser reads the root's width or height, in pixels at 96 per inch and in single
+// precision, step by step as it computes it, so that the raster size predicted from it is the one it makes;
+// 0 when its unit is relative (%, em, ex) or it is not a positive number.
+float DeclaredLength(const std::string& value) {
     const char* start = value.c_str();
     char* end = nullptr;
-    const double n = std::strtod(start, &end);
-    if (end == start || !std::isfinite(n) || n <= 0.0) return 0.0;
+    const float n = static_cast<float>(std::strtod(start, &end));
+    if (end == start || !std::isfinite(n) || n <= 0.0f) return 0.0f;
     std::string unit(end);
     while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
-    static const struct {
-        const char* unit;
-        double pixels;
-    } kUnits[] = {{"", 1.0},           {"px", 1.0},         {"pt", 96.0 / 72.0}, {"pc", 16.0},
-                  {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96.0}};
-    for (const auto& u : kUnits)
-        if (unit == u.unit) return n * u.pixels;
-    return 0.0;
+    constexpr float kDpi = 96.0f;
+    if (unit.empty() || unit == "px") return n;
+    if (unit == "pt") return n / 72.0f * kDpi;
+    if (unit == "pc") return n / 6.0f * kDpi;
+    if (unit == "mm") return n / 25.4f * kDpi;
+    if (unit == "cm") return n / 2.54f * kDpi;
+    if (unit == "in") return n * kDpi;
+    return 0.0f;
 }
 
 // The width and height a document declares (0 when it declares none).
-void DeclaredSize(const std::string& document, double& width, double& height) {
-    width = height = 0.0;
+void DeclaredSize(const std::string& document, float& width, float& height) {
+    width = height = 0.0f;
     size_t open = 0, close = 0;
     if (!RootTag(document, open, close)) return;
     const std::string tag = document.substr(open, close - open);
     std::string value;
     if (Attribute(tag, "width", value)) width = DeclaredLength(value);
     if (Attribute(tag, "height", value)) height = DeclaredLength(value);
-    if ((width > 0.0 && height > 0.0) || !Attribute(tag, "viewBox", value)) return;
+    if ((width > 0.0f && height > 0.0f) || !Attribute(tag, "viewBox", value)) return;
     for (char& c : value)
         if (c == ',') c = ' ';
-    double box[4] = {};
+    float box[4] = {};
     const char* p = value.c_str();
-    for (double& b : box) {
+    for (float& b : box) {
         char* end = nullptr;
-        b = std::strtod(p, &end);
+        b = static_cast<float>(std::strtod(p, &end));
         if (end == p) return;
         p = end;
     }
-    if (!std::isfinite(box[2]) || !std::isfinite(box[3]) || box[2] <= 0.0 || box[3] <= 0.0) return;
-    if (width <= 0.0) width = box[2];
-    if (height <= 0.0) height = box[3];
+    if (!std::isfinite(box[2]) || !std::isfinite(box[3]) || box[2] <= 0.0f || box[3] <= 0.0f) return;
+    if (width <= 0.0f) width = box[2];
+    if (height <= 0.0f) height = box[3];
+}
+
+// A raster of another size than predicted by a rounding (a row or column more or less, outside the
+// document's box) is cut or padded to the prediction, so that an entry of the raster cache is found under
+// the size it was asked for; a larger difference (a document sized in a way not read here) is kept as made.
+SDL_Surface* FitToPrediction(SDL_Surface* s, int w, int h) {
+    if (!s || (s->w == w && s->h == h) || std::abs(s->w - w) > 1 || std::abs(s->h - h) > 1) return s;
+    SDL_Surface* fitted = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (fitted) {
+        SDL_FillRect(fitted, nullptr, 0);
+        SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(s, nullptr, fitted, nullptr);
+    }
+    SDL_FreeSurface(s);
+    return fitted;
 }
 
 }  // namespace
@@ -102,9 +118,9 @@ bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& ou
               std::to_string(kMaxSvgSide) + " a side";
         return false;
     }
-    double dw = 0.0, dh = 0.0;
+    float dw = 0.0f, dh = 0.0f;
     DeclaredSize(document, dw, dh);
-    const bool declared = dw > 0.0 && dh > 0.0;
+    const bool declared = dw > 0.0f && dh > 0.0f;
     if (w <= 0 || h <= 0) {
         if (!declared) {
             why = "the document declares no size";
@@ -112,8 +128,8 @@ bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& ou
         }
         if (dw > kMaxSvgSide || dh > kMaxSvgSide) {
             why = "the document declares " +
-                  std::to_string(static_cast<long long>(std::ceil(std::min(dw, 1e12)))) + " x " +
-                  std::to_string(static_cast<long long>(std::ceil(std::min(dh, 1e12)))) +
+                  std::to_string(static_cast<long long>(std::ceil(std::min(dw, 1e12f)))) + " x " +
+                  std::to_string(static_cast<long long>(std::ceil(std::min(dh, 1e12f)))) +
                   " pixels, more than " + std::to_string(kMaxSvgSide) + " a side";
             return false;
         }
@@ -123,10 +139,12 @@ bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& ou
     }
     outW = w;
     outH = h;
-    if (declared) {  // the aspect kept inside w x h
-        const double scale = std::min(w / dw, h / dh);
-        outW = std::clamp(static_cast<int>(std::ceil(dw * scale)), 1, w);
-        outH = std::clamp(static_cast<int>(std::ceil(dh * scale)), 1, h);
+    if (declared) {
+        // The aspect kept inside w x h, computed as the rasteriser does (one scale, single precision, each
+        // side rounded up): its rounding can make a side one pixel longer than asked.
+        const float scale = std::min(static_cast<float>(w) / dw, static_cast<float>(h) / dh);
+        outW = std::max(1, static_cast<int>(std::ceil(dw * scale)));
+        outH = std::max(1, static_cast<int>(std::ceil(dh * scale)));
     }
     return true;
 }
@@ -174,7 +192,7 @@ SDL_Surface* RasteriseSvg(const std::string& document, int w, int h) {
     if (!rw) return nullptr;
     SDL_Surface* s = img->LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    return ToRgba(s);
+    return FitToPrediction(ToRgba(s), outW, outH);
 }
 
 }  // namespace Platform::Backend

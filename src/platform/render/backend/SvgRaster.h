@@ -21,12 +21,15 @@ bool SvgDocumentSize(const std::string& document, int& width, int& height);
 inline constexpr int kMaxSvgSide = 4096;
 // The size of the raster RasteriseSvg makes of the document at w x h (0 x 0: its declared size), from the
 // root element alone, before any pixel is made: its width and height (px, pt, pc, mm, cm or in, at 96 per
-// inch), else its viewBox. False with `why` when a side would pass kMaxSvgSide, or when the declared size is
-// asked of a document that declares none.
+// inch), else its viewBox, scaled as the image library scales it (its single-precision rounding can make a
+// side one pixel longer than asked: ui_pill.svg at 238 x 72 is 239 x 72). The raster cache names entries by
+// this size. False with `why` when a side would pass kMaxSvgSide, or when the declared size is asked of a
+// document that declares none.
 bool SvgRasterSize(const std::string& document, int w, int h, int& outW, int& outH, std::string& why);
 
 // The document at w x h pixels (aspect kept, as IMG_LoadSizedSVG_RW gives it; 0 x 0 is its natural size),
-// as an RGBA32 surface; nullptr with SDL's error set when it does not rasterise or SvgRasterSize refuses it.
+// as an RGBA32 surface of SvgRasterSize's size; nullptr with SDL's error set when it does not rasterise or
+// SvgRasterSize refuses it.
 SDL_Surface* RasteriseSvg(const std::string& document, int w, int h);
 
 }  // namespace Platform::Backend
