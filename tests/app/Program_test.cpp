@@ -6,12 +6,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -44,7 +46,7 @@ class Program : public ::testing::Test {
     Result Run(const std::string& args, const std::string& env = "") {
         // The raster cache goes into the temp folder too, never into the user's own ~/.cache.
         std::string cmd = "cd '" + dir_.string() + "' && XDG_CACHE_HOME='" + (dir_ / "cache").string() +
-                          "' " + env + " '" LONGARM_BINARY_DIR "/longarm' " + args +
+                          "' " + env + " '" + program_.string() + "' " + args +
                           " >out.txt 2>err.txt </dev/null";
         int status = std::system(cmd.c_str());
         Result r;
@@ -55,6 +57,7 @@ class Program : public ::testing::Test {
     }
 
     fs::path dir_;
+    fs::path program_ = fs::path(LONGARM_BINARY_DIR) / "longarm";
 };
 
 // The big-endian 32-bit number at `at` (PNG header fields).
@@ -62,6 +65,22 @@ unsigned Be32(const std::string& bytes, size_t at) {
     unsigned v = 0;
     for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
     return v;
+}
+
+// The art a run's debug log says was rasterised: "sprites/x.svg:WxH" (the size asked) for each line such as
+// "render: sprites/x.svg 239x72 asked at 238x72, rasterised in 431 us".
+std::vector<std::string> Rasterised(const std::string& log) {
+    std::vector<std::string> items;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("render: "), asked = line.find(" asked at "),
+                     how = line.find(", rasterised in");
+        if (at == std::string::npos || asked == std::string::npos || how == std::string::npos || asked > how)
+            continue;
+        const std::string what = line.substr(at + 8, asked - at - 8);  // "sprites/x.svg 239x72"
+        items.push_back(what.substr(0, what.rfind(' ')) + ":" + line.substr(asked + 10, how - asked - 10));
+    }
+    return items;
 }
 
 int Lines(const std::string& s) {
@@ -125,7 +144,8 @@ TEST_F(Program, AReadOnlyDataFolderPlaysItsStoredProgress) {
     const std::string data = (dir_ / "data").string();
     Result r = Run("--headless --frames 20 --skip-loading --data-dir data",
                    "unshare -m sh -c 'mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" && "
-                   "exec \"$@\"' '" + data + "'");
+                   "exec \"$@\"' '" +
+                       data + "'");
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.err.find("is read-only: the stored progress plays"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("playing with the 0 stored values"), std::string::npos) << r.err;
@@ -259,4 +279,48 @@ TEST_F(Program, SkipLoadingClosesTheStartUpLoadingScreenAtOnce) {
     Result skipped = Run("--headless --frames 60 --skip-loading --data-dir fast");
     ASSERT_EQ(skipped.code, 0) << skipped.err;
     EXPECT_NE(ReadFile(dir_ / "fast/longarm.log").find("loading screen closed in frame"), std::string::npos);
+}
+
+// A first start (an empty raster cache, the rasters the build made beside the program) draws the home
+// screen's first seconds and a level's first frames without rasterising any of their art: the list in
+// tools/bake_rasters/CMakeLists.txt covers it. A layout change that asks another size of a document fails
+// here, naming the document and the size to add to the list.
+TEST_F(Program, AFirstStartRasterisesNoneOfTheArtOfItsFirstFrames) {
+    ASSERT_TRUE(fs::is_directory(fs::path(LONGARM_BINARY_DIR) / "rasters"));
+    struct Case {
+        const char* what;
+        const char* args;
+    } cases[] = {
+        {"the home screen's first two seconds", "--skip-loading --frames 120"},
+        {"level 1's first frames", "--skip-loading --level 1 --frames 30"},
+        {"level 29's first frames", "--skip-loading --level 29 --frames 30"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_ / "cache");
+        Result r = Run(std::string("--headless ") + c.args + " --data-dir data" + std::to_string(++run),
+                       "LONGARM_LOG=debug");
+        ASSERT_EQ(r.code, 0) << r.err;
+        ASSERT_NE(r.err.find("loading screen closed in frame"), std::string::npos) << r.err;
+        for (const std::string& item : Rasterised(r.err))
+            ADD_FAILURE() << c.what << " rasterised " << item
+                          << ": add it to BAKED_RASTERS in tools/bake_rasters/CMakeLists.txt";
+    }
+}
+
+TEST_F(Program, WithoutTheBuildsRastersAFirstStartRasterisesItsArt) {
+    // The same program in a folder without rasters/ beside it: the log names what it rasterised, so the test
+    // above reads the lines it checks.
+    fs::create_directories(dir_ / "bare");
+    std::error_code ec;
+    fs::create_hard_link(program_, dir_ / "bare" / "longarm", ec);
+    if (ec) fs::copy_file(program_, dir_ / "bare" / "longarm");
+    fs::create_directory_symlink(LONGARM_ASSETS_DIR, dir_ / "bare" / "assets");
+    program_ = dir_ / "bare" / "longarm";
+    Result r = Run("--headless --skip-loading --frames 10 --data-dir data", "LONGARM_LOG=debug");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> made = Rasterised(r.err);
+    for (const char* item : {"sprites/ui_bg_home.svg:540x960", "sprites/ui_pill.svg:238x72"})
+        EXPECT_NE(std::find(made.begin(), made.end(), item), made.end()) << item << " was not rasterised";
 }
