@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 #include "DataDir.h"
@@ -130,8 +132,24 @@ const std::vector<StartupTask>& StartupTasks() {
 }
 
 bool RunStartup(StartupContext& context, std::string& error) {
-    for (const StartupTask& task : StartupTasks())
+    // One debug line with what each task took on the frame thread, to see where a slow start goes.
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from, Clock::time_point to) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f ms",
+                      std::chrono::duration<double, std::milli>(to - from).count());
+        return std::string(text);
+    };
+    std::string timings;
+    const Clock::time_point begin = Clock::now();
+    Clock::time_point last = begin;
+    for (const StartupTask& task : StartupTasks()) {
         if (!task.run(context, error)) return false;
+        const Clock::time_point now = Clock::now();
+        timings += std::string(timings.empty() ? "" : ", ") + task.name + " " + ms(last, now);
+        last = now;
+    }
+    Log::Debug("start-up: " + timings + "; " + ms(begin, last) + " in all");
     return true;
 }
 
