@@ -23,6 +23,10 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;  // seconds per headless frame
 constexpr double kLongestFrame = 0.25;     // a stall (debugger, dragging the window) counts as this much
+// The image library (SVG rasterising, PNG decoding) is loaded on a thread after this many frames: the first
+// screens are drawn from the raster caches (on a first start, the build's) and never need it, and loading
+// it alongside them took 2 to 3 ms of CPU from them on two cores. Art they lack loads it at once.
+constexpr long long kImageLibraryFrame = 30;
 
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -63,9 +67,6 @@ bool GameLoop::Start(std::string& error) {
         display_.Close();
         return false;
     }
-    // After the start-up scene, whose objects start threads of their own (a thread cannot start while a
-    // library loads).
-    Platform::Renderer2D::Instance().PreloadImageLibrary();
     // Sound in a window only; the device opens on the first sound played. Headless runs stay silent.
     if (!options_.headless) Platform::Audio::UseDevice();
     // Headless runs are deterministic: every frame is exactly one fixed step.
@@ -163,6 +164,7 @@ bool GameLoop::Frame() {
         }
     }
     ++frame_;
+    if (frame_ == kImageLibraryFrame) Platform::Renderer2D::Instance().PreloadImageLibrary();
     if (options_.frames > 0 && frame_ >= options_.frames) {
         running_ = false;
         // The start-up bench weighs memory against the art that was on screen.

@@ -89,7 +89,7 @@ bool Window(StartupContext& c, std::string& error) {
     return c.loop.OpenDisplay(error);
 }
 
-// Its objects start in the first frame; loading it has the image library loaded on a thread.
+// Its objects start in the first frame.
 bool StartScene(StartupContext& c, std::string& error) {
     return c.loop.Start(error);
 }
@@ -119,10 +119,7 @@ const std::vector<StartupTask>& StartupTasks() {
         {"event files", "frame", {"data folder", "project settings"}, EventFiles},
         {"raster cache", "frame", {}, RasterCache},
         {"window", "frame; the main scene is read on a thread", {"project settings"}, Window},
-        {"start-up scene",
-         "frame; the image library loads on a thread",
-         {"window", "raster cache"},
-         StartScene},
+        {"start-up scene", "frame", {"window", "raster cache"}, StartScene},
         {"interface language",
          "frame",
          {"translation tables", "preferences", "start-up scene"},
