@@ -1,8 +1,13 @@
 #include "SqliteStore.h"
 
+#include <linux/futex.h>
+#include <pthread.h>
 #include <sqlite3.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <climits>
 
 namespace Services {
 namespace {
@@ -30,6 +35,13 @@ struct Statement {
         sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     }
     void Int(int i, std::int64_t v) { sqlite3_bind_int64(s, i, v); }
+    // Runs a write statement and resets it for the next use; the bound texts are copied (TRANSIENT)
+    // so callers may free them at once.
+    bool Step() {
+        const bool done = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+        return done;
+    }
     std::string Column(int i) {
         const unsigned char* t = sqlite3_column_text(s, i);
         return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s, i)) : std::string();
@@ -65,6 +77,36 @@ bool OpenConnection(const std::string& path, sqlite3*& db, std::string& error) {
 
 }  // namespace
 
+// The writer's statements, prepared once.
+struct SqliteStore::Statements {
+    Statement record, user, event, remove;
+    explicit Statements(sqlite3* db)
+        : record(db,
+                 "INSERT INTO records(kind,received_ms,client_time,level,duration,status,place,type,body) "
+                 "VALUES(?,?,?,?,?,?,?,?,?)"),
+          user(db,
+               "INSERT INTO users(player_id,body,updated_ms) VALUES(?,?,?) "
+               "ON CONFLICT(player_id) DO UPDATE SET body=excluded.body, updated_ms=excluded.updated_ms"),
+          event(db, "INSERT INTO events(name,params,player,received_ms) VALUES(?,?,?,?)"),
+          remove(db, "DELETE FROM records WHERE id<=?") {}
+    bool ok() const { return record && user && event && remove; }
+};
+
+// A futex of its own rather than std::atomic::wait, whose spinning with sched_yield cost a tenth of the
+// server's time with hundreds of request threads on a few cores.
+bool SqliteStore::Ticket::Wait() {
+    while (state.load(std::memory_order_acquire) == 0)
+        ::syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+    return state.load(std::memory_order_acquire) == 1;
+}
+
+void SqliteStore::Ticket::Set(bool ok) {
+    state.store(ok ? 1 : 2, std::memory_order_release);
+    ::syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+SqliteStore::SqliteStore() = default;
+
 SqliteStore::~SqliteStore() {
     Close();
 }
@@ -78,7 +120,14 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
+    statements_ = std::make_unique<Statements>(write_);
+    if (!statements_->ok()) {
+        error = sqlite3_errmsg(write_);
+        Close();
+        return false;
+    }
     stopping_ = false;
+    ticket_ = std::make_shared<Ticket>();
     writer_ = std::thread([this] { WriterLoop(); });
     return true;
 }
@@ -90,22 +139,25 @@ void SqliteStore::Close() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
-    for (Job& j : queue_) j.done.set_value(false);
+    if (ticket_) ticket_->Set(false);  // jobs that came after the writer's last round
     queue_.clear();
+    ticket_.reset();
+    statements_.reset();
     if (read_) sqlite3_close(read_);
     if (write_) sqlite3_close(write_);
     read_ = write_ = nullptr;
 }
 
 bool SqliteStore::Submit(Job job) {
-    std::future<bool> result = job.done.get_future();
+    std::shared_ptr<Ticket> ticket;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_ || !write_) return false;
         queue_.push_back(std::move(job));
+        ticket = ticket_;
     }
     wake_.notify_one();
-    return result.get();
+    return ticket->Wait();
 }
 
 bool SqliteStore::Append(std::vector<Record> records) {
@@ -133,41 +185,36 @@ bool SqliteStore::AppendEvent(const std::string& name, const std::string& params
 }
 
 void SqliteStore::WriterLoop() {
+    pthread_setname_np(pthread_self(), "store-writer");
+    std::vector<Job> batch;
     for (;;) {
-        std::deque<Job> batch;
+        std::shared_ptr<Ticket> ticket;
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (queue_.empty()) return;  // stopping with nothing left
-            // Everything waiting goes into one transaction, up to a bound that keeps a commit short.
-            while (!queue_.empty() && batch.size() < 4096) {
-                batch.push_back(std::move(queue_.front()));
-                queue_.pop_front();
-            }
+            // Everything waiting goes into one transaction: at most one job per blocked caller, so the
+            // request threads bound its size.
+            batch.swap(queue_);
+            ticket = std::move(ticket_);
+            ticket_ = std::make_shared<Ticket>();
         }
-        const bool ok = WriteBatch(batch);
-        for (Job& j : batch) j.done.set_value(ok);
+        ticket->Set(WriteBatch(batch));
+        batch.clear();
     }
 }
 
-bool SqliteStore::WriteBatch(std::deque<Job>& batch) {
+bool SqliteStore::WriteBatch(std::vector<Job>& batch) {
     if (!Exec(write_, "BEGIN IMMEDIATE;")) return false;
-    Statement rec(write_,
-                  "INSERT INTO records(kind,received_ms,client_time,level,duration,status,place,type,body) "
-                  "VALUES(?,?,?,?,?,?,?,?,?)");
-    Statement user(write_,
-                   "INSERT INTO users(player_id,body,updated_ms) VALUES(?,?,?) "
-                   "ON CONFLICT(player_id) DO UPDATE SET body=excluded.body, updated_ms=excluded.updated_ms");
-    Statement event(write_, "INSERT INTO events(name,params,player,received_ms) VALUES(?,?,?,?)");
-    Statement remove(write_, "DELETE FROM records WHERE id<=?");
-    bool ok = rec && user && event && remove;
+    Statements& st = *statements_;
+    bool ok = true;
     const std::int64_t now = NowMs();
     std::int64_t count = 0;
     for (Job& j : batch) {
         if (!ok) break;
         if (j.what == Job::What::Records) {
+            Statement& rec = st.record;
             for (const Record& r : j.records) {
-                sqlite3_reset(rec.s);
                 rec.Text(1, r.kind);
                 rec.Int(2, now);
                 rec.Int(3, r.clientTime);
@@ -177,26 +224,23 @@ bool SqliteStore::WriteBatch(std::deque<Job>& batch) {
                 rec.Text(7, r.where);
                 rec.Text(8, r.type);
                 rec.Text(9, r.json);
-                ok = ok && sqlite3_step(rec.s) == SQLITE_DONE;
+                ok = ok && rec.Step();
                 ++count;
             }
         } else if (j.what == Job::What::User) {
-            sqlite3_reset(user.s);
-            user.Text(1, j.a);
-            user.Text(2, j.b);
-            user.Int(3, now);
-            ok = sqlite3_step(user.s) == SQLITE_DONE;
+            st.user.Text(1, j.a);
+            st.user.Text(2, j.b);
+            st.user.Int(3, now);
+            ok = st.user.Step();
         } else if (j.what == Job::What::Delete) {
-            sqlite3_reset(remove.s);
-            remove.Int(1, j.id);
-            ok = sqlite3_step(remove.s) == SQLITE_DONE;
+            st.remove.Int(1, j.id);
+            ok = st.remove.Step();
         } else {
-            sqlite3_reset(event.s);
-            event.Text(1, j.a);
-            event.Text(2, j.b);
-            event.Text(3, j.c);
-            event.Int(4, now);
-            ok = sqlite3_step(event.s) == SQLITE_DONE;
+            st.event.Text(1, j.a);
+            st.event.Text(2, j.b);
+            st.event.Text(3, j.c);
+            st.event.Int(4, now);
+            ok = st.event.Step();
         }
     }
     if (!ok || !Exec(write_, "COMMIT;")) {

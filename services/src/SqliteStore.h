@@ -5,9 +5,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
-#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,7 +21,7 @@ namespace Services {
 
 class SqliteStore : public Store {
   public:
-    SqliteStore() = default;
+    SqliteStore();
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
@@ -63,18 +62,27 @@ class SqliteStore : public Store {
         std::int64_t id = 0;  // Delete: through this record id
         std::vector<Record> records;
         std::string a, b, c;
-        std::promise<bool> done;
     };
+    // The outcome of one commit, shared by every job in it: its waiters sleep on one word and the writer
+    // wakes them all with one call (a wake per job made the writer the bottleneck under load).
+    struct Ticket {
+        std::atomic<int> state{0};  // 0 pending, 1 committed, 2 failed
+        bool Wait();
+        void Set(bool ok);
+    };
+    struct Statements;
     bool Submit(Job job);
     void WriterLoop();
-    bool WriteBatch(std::deque<Job>& batch);
+    bool WriteBatch(std::vector<Job>& batch);
 
     sqlite3* write_ = nullptr;
     sqlite3* read_ = nullptr;
     std::mutex readMutex_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> queue_;
+    std::vector<Job> queue_;
+    std::shared_ptr<Ticket> ticket_;  // the commit that the jobs in queue_ will share
+    std::unique_ptr<Statements> statements_;
     bool stopping_ = false;
     std::thread writer_;
     std::atomic<std::int64_t> batches_{0}, committed_{0};
