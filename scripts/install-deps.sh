@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth time python3 librsvg2-bin
-  libssl-dev openssl curl sqlite3 clickhouse-server chromium
+  libssl-dev zlib1g-dev openssl curl sqlite3 clickhouse-server chromium
   tzdata  # clickhouse-server refuses to start without the zone files
 )
 missing=()

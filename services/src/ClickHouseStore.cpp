@@ -1,11 +1,17 @@
 #include "ClickHouseStore.h"
 
+#include <fcntl.h>
 #include <httplib.h>
+#include <sqlite3.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
+#include <string_view>
 
 namespace Services {
 namespace {
@@ -18,12 +24,63 @@ bool PlainName(const std::string& s) {
     return true;
 }
 
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+// `s` as a JSON string. The texts are valid UTF-8 already (they came through the JSON parser).
+void AppendJsonString(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (char c : s) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += hex[u >> 4];
+            out += hex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
 std::string RandomHex(int n) {
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
     std::string s;
     for (int i = 0; i < n; ++i) s += hex[rd() & 15];
     return s;
+}
+
+// The id that makes this spool's row ids unique, kept in the spool folder (made once, synced).
+std::string KeptInstanceId(const std::string& dir) {
+    const std::string path = dir + "/instance";
+    std::string id;
+    if (std::ifstream in(path);
+        in >> id && id.size() == 16 && id.find_first_not_of("0123456789abcdef") == std::string::npos)
+        return id;
+    id = RandomHex(16);
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << id << "\n";
+        if (!out.flush()) return "";
+    }
+    const int fd = ::open(tmp.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced || ::rename(tmp.c_str(), path.c_str()) != 0) return "";
+    const int d = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return id;
 }
 
 }  // namespace
@@ -53,19 +110,32 @@ bool ClickHouseAddress::Parse(const std::string& text, ClickHouseAddress& out, s
     return out.port > 0 && out.port < 65536;
 }
 
-ClickHouseStore::ClickHouseStore(ClickHouseAddress address, std::string spoolPath)
-    : address_(std::move(address)), spoolPath_(std::move(spoolPath)) {}
+ClickHouseStore::ClickHouseStore(ClickHouseAddress address, std::string dataDir)
+    : address_(std::move(address)), dataDir_(std::move(dataDir)) {}
 
 ClickHouseStore::~ClickHouseStore() {
     Close();
 }
 
 bool ClickHouseStore::Open(std::string& error) {
-    if (!spool_.Open(spoolPath_, error)) return false;
-    instance_ = spool_.Meta("instance", RandomHex(16));
-    unsent_ = spool_.CountRecords();
+    const std::string dir = dataDir_ + "/spool";
+    if (!spool_.Open(dir, error)) return false;
+    instance_ = KeptInstanceId(dir);
+    if (instance_.empty()) {
+        error = "cannot keep the spool's instance id";
+        spool_.Close();
+        return false;
+    }
+    const std::string old = dataDir_ + "/spool.db";
+    if (std::filesystem::exists(old) && !TakeOverSqliteSpool(old, error)) {
+        spool_.Close();
+        return false;
+    }
     stopping_ = false;
-    sender_ = std::thread([this] { SenderLoop(); });
+    sender_ = std::thread([this] {
+        NameThread("clickhouse-send");
+        SenderLoop();
+    });
     return true;
 }
 
@@ -79,10 +149,148 @@ void ClickHouseStore::Close() {
     spool_.Close();
 }
 
+// The rows are written out here, on the request threads; the sender only puts an id in front.
 bool ClickHouseStore::Append(std::vector<Record> records) {
-    const auto n = static_cast<std::int64_t>(records.size());
-    if (!spool_.Append(std::move(records))) return false;
-    if ((unsent_ += n) >= kBatchRows) wake_.notify_one();
+    const std::int64_t now = NowMs();
+    std::vector<Spool::Item> items;
+    items.reserve(records.size());
+    for (const Record& r : records) {
+        std::string row;
+        row.reserve(r.json.size() * 2 + 200);
+        row += "{\"kind\":";
+        AppendJsonString(row, r.kind);
+        row += ",\"received_ms\":" + std::to_string(now) +
+               ",\"client_time\":" + std::to_string(r.clientTime) + ",\"level\":" + std::to_string(r.level) +
+               ",\"duration\":" + std::to_string(r.duration) + ",\"status\":";
+        AppendJsonString(row, r.status);
+        row += ",\"place\":";
+        AppendJsonString(row, r.where);
+        row += ",\"type\":";
+        AppendJsonString(row, r.type);
+        row += ",\"body\":";
+        AppendJsonString(row, r.json);
+        row += '}';
+        items.push_back(Spool::MakeItem(kRecords, std::move(row)));
+    }
+    const bool ok = spool_.Append(std::move(items));
+    if (ok && spool_.unsent() >= kBatchRows) wake_.notify_one();
+    return ok;
+}
+
+bool ClickHouseStore::AppendEvent(const std::string& name, const std::string& paramsJson,
+                                  const std::string& player) {
+    std::string row = "{\"name\":";
+    AppendJsonString(row, name);
+    row += ",\"params\":";
+    AppendJsonString(row, paramsJson);
+    row += ",\"player\":";
+    AppendJsonString(row, player);
+    row += ",\"received_ms\":" + std::to_string(NowMs()) + "}";
+    std::vector<Spool::Item> items;
+    items.push_back(Spool::MakeItem(kEvents, std::move(row)));
+    return spool_.Append(std::move(items));
+}
+
+bool ClickHouseStore::UpsertUser(const Record& user) {
+    std::string row = "{\"player_id\":";
+    AppendJsonString(row, user.playerId);
+    row += ",\"body\":";
+    AppendJsonString(row, user.json);
+    row += ",\"updated_ms\":" + std::to_string(NowMs()) + "}";
+    std::vector<Spool::Item> items;
+    items.push_back(Spool::MakeItem(kUsers, std::move(row)));
+    return spool_.Append(std::move(items));
+}
+
+// Rows of the earlier SQLite spool, all of them, into the file spool (records keep the ids they may
+// already have in ClickHouse); the database is removed once they are durable there.
+bool ClickHouseStore::TakeOverSqliteSpool(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        error = "the earlier spool spool.db cannot be opened";
+        return false;
+    }
+    std::vector<Spool::Item> items;
+    // A table the earlier version never made is skipped; any other failure keeps the database and stops.
+    bool readable = true;
+    auto each = [&](const char* sql, auto row) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+            if (std::string(sqlite3_errmsg(db)).rfind("no such table", 0) != 0) readable = false;
+            return;
+        }
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
+        if (rc != SQLITE_DONE) readable = false;
+        sqlite3_finalize(st);
+    };
+    auto text = [](sqlite3_stmt* st, int i) {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, i)) : std::string();
+    };
+    std::string oldInstance;
+    each("SELECT value FROM meta WHERE key='instance'", [&](sqlite3_stmt* st) { oldInstance = text(st, 0); });
+    if (oldInstance.empty()) oldInstance = instance_ + "-old";
+    each(
+        "SELECT id,kind,received_ms,client_time,level,duration,status,place,type,body FROM records ORDER BY "
+        "id",
+        [&](sqlite3_stmt* st) {
+            std::string row = "{\"uid\":";
+            AppendJsonString(row, oldInstance + ":" + std::to_string(sqlite3_column_int64(st, 0)));
+            row += ",\"kind\":";
+            AppendJsonString(row, text(st, 1));
+            row += ",\"received_ms\":" + std::to_string(sqlite3_column_int64(st, 2)) +
+                   ",\"client_time\":" + std::to_string(sqlite3_column_int64(st, 3)) +
+                   ",\"level\":" + std::to_string(sqlite3_column_int64(st, 4)) +
+                   ",\"duration\":" + std::to_string(sqlite3_column_int64(st, 5)) + ",\"status\":";
+            AppendJsonString(row, text(st, 6));
+            row += ",\"place\":";
+            AppendJsonString(row, text(st, 7));
+            row += ",\"type\":";
+            AppendJsonString(row, text(st, 8));
+            row += ",\"body\":";
+            AppendJsonString(row, text(st, 9));
+            row += '}';
+            items.push_back(Spool::MakeItem(kRecords | kOwnUid, std::move(row)));
+        });
+    each("SELECT id,name,params,player,received_ms FROM events ORDER BY id", [&](sqlite3_stmt* st) {
+        std::string row = "{\"uid\":";
+        AppendJsonString(row, oldInstance + ":e" + std::to_string(sqlite3_column_int64(st, 0)));
+        row += ",\"name\":";
+        AppendJsonString(row, text(st, 1));
+        row += ",\"params\":";
+        AppendJsonString(row, text(st, 2));
+        row += ",\"player\":";
+        AppendJsonString(row, text(st, 3));
+        row += ",\"received_ms\":" + std::to_string(sqlite3_column_int64(st, 4)) + "}";
+        items.push_back(Spool::MakeItem(kEvents | kOwnUid, std::move(row)));
+    });
+    each("SELECT player_id,body,updated_ms FROM users", [&](sqlite3_stmt* st) {
+        std::string row = "{\"player_id\":";
+        AppendJsonString(row, text(st, 0));
+        row += ",\"body\":";
+        AppendJsonString(row, text(st, 1));
+        row += ",\"updated_ms\":" + std::to_string(sqlite3_column_int64(st, 2)) + "}";
+        items.push_back(Spool::MakeItem(kUsers, std::move(row)));
+    });
+    sqlite3_close(db);
+    if (!readable) {
+        error = "the earlier spool spool.db cannot be read";
+        return false;
+    }
+    // In rounds of bounded size; a crash before the removal takes the rows over again under the same ids.
+    for (size_t from = 0; from < items.size(); from += kBatchRows) {
+        const size_t to = std::min(items.size(), from + kBatchRows);
+        std::vector<Spool::Item> part(std::make_move_iterator(items.begin() + static_cast<long>(from)),
+                                      std::make_move_iterator(items.begin() + static_cast<long>(to)));
+        if (!spool_.Append(std::move(part))) {
+            error = "the earlier spool cannot be taken over";
+            return false;
+        }
+    }
+    std::error_code ec;
+    for (const char* suffix : {"-wal", "-shm", ""}) std::filesystem::remove(path + suffix, ec);
     return true;
 }
 
@@ -103,44 +311,54 @@ bool ClickHouseStore::Query(const std::string& sql, const std::string& body, std
     return true;
 }
 
-bool ClickHouseStore::EnsureTable() {
-    if (tableReady_) return true;
-    tableReady_ =
+bool ClickHouseStore::EnsureTables() {
+    if (tablesReady_) return true;
+    tablesReady_ =
         Query("CREATE DATABASE IF NOT EXISTS " + address_.database, "", nullptr) &&
         Query(
             "CREATE TABLE IF NOT EXISTS records (uid String, kind String, received_ms Int64, "
             "client_time Int64, level Int64, duration Int64, status String, place String, type String, "
             "body String) ENGINE = ReplacingMergeTree() ORDER BY uid",
+            "", nullptr) &&
+        Query(
+            "CREATE TABLE IF NOT EXISTS events (uid String, name String, params String, player String, "
+            "received_ms Int64) ENGINE = ReplacingMergeTree() ORDER BY uid",
+            "", nullptr) &&
+        Query(
+            "CREATE TABLE IF NOT EXISTS users (player_id String, body String, updated_ms Int64) "
+            "ENGINE = ReplacingMergeTree(updated_ms) ORDER BY player_id",
             "", nullptr);
-    return tableReady_;
+    return tablesReady_;
 }
 
-bool ClickHouseStore::SendBatch() {
-    auto rows = spool_.ReadAfter(0, kBatchRows);
-    if (rows.empty()) return true;
-    const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-    std::string body;
-    body.reserve(rows.size() * 300);
-    for (const auto& [id, r] : rows) {
-        nlohmann::json row = {{"uid", instance_ + ":" + std::to_string(id)},
-                              {"kind", r.kind},
-                              {"received_ms", now},
-                              {"client_time", r.clientTime},
-                              {"level", r.level},
-                              {"duration", r.duration},
-                              {"status", r.status},
-                              {"place", r.where},
-                              {"type", r.type},
-                              {"body", r.json}};
-        body += row.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+bool ClickHouseStore::SendBatch(bool& sent) {
+    const std::vector<Spool::Entry> entries = spool_.Read(kBatchRows);
+    sent = !entries.empty();
+    if (entries.empty()) {
+        spool_.Delivered();  // past what could not be read, if anything
+        return true;
+    }
+    std::string bodies[3];
+    for (const Spool::Entry& e : entries) {
+        const int table = e.table & ~kOwnUid;
+        if (table > kUsers || e.payload.size() < 2 || e.payload[0] != '{') continue;  // not ours: dropped
+        std::string& body = bodies[table];
+        if (table == kUsers || (e.table & kOwnUid)) {
+            body += e.payload;
+        } else {
+            body += "{\"uid\":\"" + instance_ + ":" + std::to_string(e.seq) + "\",";
+            body.append(e.payload, 1, std::string::npos);
+        }
         body += '\n';
     }
-    if (!EnsureTable() || !Query("INSERT INTO records FORMAT JSONEachRow", body, nullptr)) return false;
+    static const char* kInserts[3] = {"INSERT INTO records FORMAT JSONEachRow",
+                                      "INSERT INTO events FORMAT JSONEachRow",
+                                      "INSERT INTO users FORMAT JSONEachRow"};
+    if (!EnsureTables()) return false;
+    for (int t = 0; t < 3; ++t)
+        if (!bodies[t].empty() && !Query(kInserts[t], bodies[t], nullptr)) return false;
     // Taken by ClickHouse: only now does the batch leave the spool.
-    spool_.DeleteThrough(rows.back().first);
-    unsent_ -= static_cast<std::int64_t>(rows.size());
+    spool_.Delivered();
     ++batchesSent_;
     return true;
 }
@@ -150,13 +368,13 @@ void ClickHouseStore::SenderLoop() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             wake_.wait_for(lock, std::chrono::milliseconds(500),
-                           [this] { return stopping_ || unsent_ >= kBatchRows; });
+                           [this] { return stopping_ || spool_.unsent() >= kBatchRows; });
             if (stopping_) return;
         }
         // Everything spooled goes out, batch after batch; an outage keeps it for the next round.
-        while (unsent_ > 0 || spool_.CountRecords() > 0) {
-            if (!SendBatch()) {
-                tableReady_ = false;
+        for (bool sent = true; sent && spool_.unsent() > 0;) {
+            if (!SendBatch(sent)) {
+                tablesReady_ = false;
                 break;
             }
             std::lock_guard<std::mutex> lock(mutex_);
@@ -165,9 +383,9 @@ void ClickHouseStore::SenderLoop() {
     }
 }
 
-std::int64_t ClickHouseStore::StoredRecords() {
+std::int64_t ClickHouseStore::Count(const std::string& sql) {
     std::string out;
-    if (!Query("SELECT uniqExact(uid) FROM records", "", &out)) return -1;
+    if (!Query(sql, "", &out)) return -1;
     try {
         return std::stoll(out);
     } catch (...) {
@@ -175,11 +393,28 @@ std::int64_t ClickHouseStore::StoredRecords() {
     }
 }
 
+std::int64_t ClickHouseStore::StoredRecords() {
+    return Count("SELECT uniqExact(uid) FROM records");
+}
+
+std::int64_t ClickHouseStore::StoredEvents() {
+    return Count("SELECT uniqExact(uid) FROM events");
+}
+
+std::int64_t ClickHouseStore::StoredUsers() {
+    return Count("SELECT uniqExact(player_id) FROM users");
+}
+
 Summary ClickHouseStore::Summarise() {
     Summary s;
     s.records = StoredRecords();
-    s.events = spool_.EventCounts();
     std::string out;
+    if (Query("SELECT name, count() FROM events FINAL GROUP BY name FORMAT TabSeparated", "", &out)) {
+        std::istringstream in(out);
+        std::string name;
+        std::int64_t n = 0;
+        while (in >> name >> n) s.events[name] = n;
+    }
     if (Query("SELECT level, countIf(status IN ('pass','repass')) AS w, countIf(status NOT IN "
               "('pass','repass')) AS l, "
               "quantileExactIf(0.5)(duration, status IN ('pass','repass')) FROM records FINAL WHERE "

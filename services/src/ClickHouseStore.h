@@ -1,8 +1,10 @@
 #pragma once
-// Records for ClickHouse: acknowledged once they are in a durable SQLite spool; a thread sends the spool in
-// batches (INSERT ... FORMAT JSONEachRow over the HTTP interface), flushed by size and at least every second,
-// and a record leaves the spool only after ClickHouse has taken its batch. Rows carry a unique id, and the
-// table keeps one row per id, so a batch sent again after a crash is not counted twice.
+// Records, analytics events and users for ClickHouse: acknowledged once they are in a durable spool (an
+// append-only file, one sync per round of requests); a thread sends the spool in batches (INSERT ... FORMAT
+// JSONEachRow over the HTTP interface), flushed by size and at least every half second, and a row leaves
+// the spool only after ClickHouse has taken its batch. Records and events carry a unique id and their
+// tables keep one row per id, so a batch sent again after a crash is not counted twice; users keep the
+// latest row per player.
 
 #include <atomic>
 #include <condition_variable>
@@ -11,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "SqliteStore.h"
+#include "Spool.h"
 #include "Store.h"
 
 namespace Services {
@@ -26,43 +28,50 @@ struct ClickHouseAddress {
 
 class ClickHouseStore : public Store {
   public:
-    ClickHouseStore(ClickHouseAddress address, std::string spoolPath);
+    // The spool lives in DATA_DIR/spool; a SQLite spool an earlier version left in DATA_DIR/spool.db is
+    // taken over at Open (its unsent rows keep their ids) and then removed.
+    ClickHouseStore(ClickHouseAddress address, std::string dataDir);
     ~ClickHouseStore() override;
 
-    // Opens the spool and starts the sender; the table is made when ClickHouse first answers.
+    // Opens the spool and starts the sender; the tables are made when ClickHouse first answers.
     bool Open(std::string& error);
     void Close();
 
     bool Append(std::vector<Record> records) override;
-    bool UpsertUser(const Record& user) override { return spool_.UpsertUser(user); }
+    bool UpsertUser(const Record& user) override;
     bool AppendEvent(const std::string& name, const std::string& paramsJson,
-                     const std::string& player) override {
-        return spool_.AppendEvent(name, paramsJson, player);
-    }
+                     const std::string& player) override;
     Summary Summarise() override;
     std::int64_t StoredRecords() override;
+    // Rows ClickHouse holds in the events and users tables (-1 when it does not answer).
+    std::int64_t StoredEvents();
+    std::int64_t StoredUsers();
 
-    std::int64_t spooled() { return spool_.CountRecords(); }
+    std::int64_t spooled() const { return spool_.unsent(); }
     std::int64_t batchesSent() const { return batchesSent_; }
 
     static constexpr int kBatchRows = 5000;
+    // Spool tables; kOwnUid marks a row that brings its uid (taken over from the SQLite spool).
+    enum Table : std::uint8_t { kRecords = 0, kEvents = 1, kUsers = 2, kOwnUid = 0x80 };
 
   private:
     void SenderLoop();
-    bool EnsureTable();
-    bool SendBatch();
+    bool EnsureTables();
+    // One batch from the spool to ClickHouse; `sent` false when the spool had nothing to read.
+    bool SendBatch(bool& sent);
+    bool TakeOverSqliteSpool(const std::string& path, std::string& error);
     // A query over HTTP; the answer body in `out`. False when ClickHouse is away or refuses.
     bool Query(const std::string& sql, const std::string& body, std::string* out);
+    std::int64_t Count(const std::string& sql);
 
     ClickHouseAddress address_;
-    std::string spoolPath_;
-    SqliteStore spool_;
+    std::string dataDir_;
+    Spool spool_;
     std::string instance_;
-    bool tableReady_ = false;
+    bool tablesReady_ = false;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::atomic<std::int64_t> unsent_{0};
     std::atomic<std::int64_t> batchesSent_{0};
     std::thread sender_;
 };

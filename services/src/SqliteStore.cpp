@@ -1,13 +1,8 @@
 #include "SqliteStore.h"
 
-#include <linux/futex.h>
-#include <pthread.h>
 #include <sqlite3.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <climits>
 
 namespace Services {
 namespace {
@@ -92,19 +87,6 @@ struct SqliteStore::Statements {
     bool ok() const { return record && user && event && remove; }
 };
 
-// A futex of its own rather than std::atomic::wait, whose spinning with sched_yield cost a tenth of the
-// server's time with hundreds of request threads on a few cores.
-bool SqliteStore::Ticket::Wait() {
-    while (state.load(std::memory_order_acquire) == 0)
-        ::syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
-    return state.load(std::memory_order_acquire) == 1;
-}
-
-void SqliteStore::Ticket::Set(bool ok) {
-    state.store(ok ? 1 : 2, std::memory_order_release);
-    ::syscall(SYS_futex, reinterpret_cast<int*>(&state), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-}
-
 SqliteStore::SqliteStore() = default;
 
 SqliteStore::~SqliteStore() {
@@ -126,38 +108,16 @@ bool SqliteStore::Open(const std::string& path, std::string& error) {
         Close();
         return false;
     }
-    stopping_ = false;
-    ticket_ = std::make_shared<Ticket>();
-    writer_ = std::thread([this] { WriterLoop(); });
+    writer_.Start([this](std::vector<Job>& batch) { return WriteBatch(batch); }, "store-writer");
     return true;
 }
 
 void SqliteStore::Close() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (writer_.joinable()) writer_.join();
-    if (ticket_) ticket_->Set(false);  // jobs that came after the writer's last round
-    queue_.clear();
-    ticket_.reset();
+    writer_.Stop();
     statements_.reset();
     if (read_) sqlite3_close(read_);
     if (write_) sqlite3_close(write_);
     read_ = write_ = nullptr;
-}
-
-bool SqliteStore::Submit(Job job) {
-    std::shared_ptr<Ticket> ticket;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (stopping_ || !write_) return false;
-        queue_.push_back(std::move(job));
-        ticket = ticket_;
-    }
-    wake_.notify_one();
-    return ticket->Wait();
 }
 
 bool SqliteStore::Append(std::vector<Record> records) {
@@ -182,26 +142,6 @@ bool SqliteStore::AppendEvent(const std::string& name, const std::string& params
     job.b = paramsJson;
     job.c = player;
     return Submit(std::move(job));
-}
-
-void SqliteStore::WriterLoop() {
-    pthread_setname_np(pthread_self(), "store-writer");
-    std::vector<Job> batch;
-    for (;;) {
-        std::shared_ptr<Ticket> ticket;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;  // stopping with nothing left
-            // Everything waiting goes into one transaction: at most one job per blocked caller, so the
-            // request threads bound its size.
-            batch.swap(queue_);
-            ticket = std::move(ticket_);
-            ticket_ = std::make_shared<Ticket>();
-        }
-        ticket->Set(WriteBatch(batch));
-        batch.clear();
-    }
 }
 
 bool SqliteStore::WriteBatch(std::vector<Job>& batch) {

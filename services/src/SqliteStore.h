@@ -3,15 +3,14 @@
 // thread takes everything waiting, writes it in one transaction and syncs once, then answers them all.
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "Store.h"
 #include "Validator.h"
 
@@ -63,28 +62,15 @@ class SqliteStore : public Store {
         std::vector<Record> records;
         std::string a, b, c;
     };
-    // The outcome of one commit, shared by every job in it: its waiters sleep on one word and the writer
-    // wakes them all with one call (a wake per job made the writer the bottleneck under load).
-    struct Ticket {
-        std::atomic<int> state{0};  // 0 pending, 1 committed, 2 failed
-        bool Wait();
-        void Set(bool ok);
-    };
     struct Statements;
-    bool Submit(Job job);
-    void WriterLoop();
+    bool Submit(Job job) { return writer_.Submit(std::move(job)); }
     bool WriteBatch(std::vector<Job>& batch);
 
     sqlite3* write_ = nullptr;
     sqlite3* read_ = nullptr;
     std::mutex readMutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::vector<Job> queue_;
-    std::shared_ptr<Ticket> ticket_;  // the commit that the jobs in queue_ will share
     std::unique_ptr<Statements> statements_;
-    bool stopping_ = false;
-    std::thread writer_;
+    GroupCommit<Job> writer_;
     std::atomic<std::int64_t> batches_{0}, committed_{0};
 };
 

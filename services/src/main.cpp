@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
             std::cerr << "longarm-services: " << error << "\n";
             return 2;
         }
-        auto ch = std::make_unique<Services::ClickHouseStore>(address, config.dataDir + "/spool.db");
+        auto ch = std::make_unique<Services::ClickHouseStore>(address, config.dataDir);
         if (!ch->Open(error)) {
             std::cerr << "longarm-services: the spool cannot be opened: " << error << "\n";
             return 1;

@@ -1,11 +1,12 @@
 // The services program killed with SIGKILL while many clients post: every record it answered 2xx for is in
-// its database afterwards, over 200 trials.
+// its database (or its ClickHouse spool) afterwards, over 200 trials each.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "ServerFixture.h"
+#include "Spool.h"
 
 namespace ServerTest {
 namespace {
@@ -58,8 +60,33 @@ std::set<std::string> StoredPlaces(const fs::path& db) {
     return out;
 }
 
-TEST(KillNine, NothingAnswered2xxIsLost) {
-    const fs::path root = TempDir("kill9");
+// The `where` of every record stored: in the SQLite store's database, or in the ClickHouse store's spool
+// (reopened as the program would reopen it after the kill).
+using StoredFn = std::set<std::string> (*)(const fs::path& dataDir);
+
+std::set<std::string> InSqlite(const fs::path& data) {
+    return StoredPlaces(data / "records.db");
+}
+
+std::set<std::string> InSpool(const fs::path& data) {
+    std::set<std::string> out;
+    Services::Spool spool;
+    std::string error;
+    EXPECT_TRUE(spool.Open((data / "spool").string(), error)) << error;
+    for (std::vector<Services::Spool::Entry> batch; !(batch = spool.Read(1000)).empty(); spool.Delivered())
+        for (const auto& e : batch) {
+            const auto row = nlohmann::json::parse(e.payload, nullptr, false);
+            EXPECT_TRUE(row.is_object() && row.contains("place")) << e.payload;
+            if (row.is_object() && row.contains("place")) out.insert(row["place"].get<std::string>());
+        }
+    EXPECT_EQ(spool.skippedBytes(), 0) << "killed between writes, never within one";
+    return out;
+}
+
+// Many clients post while the program is killed at a random moment, `trials` times; `store` is the
+// settings' store ("" for SQLite).
+void KillWhilePosting(const std::string& name, const std::string& store, StoredFn stored) {
+    const fs::path root = TempDir(name);
     constexpr int kTrials = 200, kClients = 8;
     std::mt19937 random(20270103);
     int acknowledgedTotal = 0, trialsWithWrites = 0;
@@ -69,7 +96,8 @@ TEST(KillNine, NothingAnswered2xxIsLost) {
         std::ofstream(dir / "server.json")
             << R"({"dataDir": ")" << (dir / "data").string() << R"(", "configDir": ")" << LONGARM_SOURCE_DIR
             << R"(/services/data", "apiKeySha256": [")" << Services::Sha256Hex(kApiKey)
-            << R"("], "ratePerSecond": 1000000, "rateBurst": 1000000, "threads": 16})";
+            << R"("], "ratePerSecond": 1000000, "rateBurst": 1000000, "threads": 16, "store": ")" << store
+            << R"("})";
         int port = 0;
         const pid_t pid = Spawn(dir, port);
         ASSERT_GT(pid, 0);
@@ -117,20 +145,30 @@ TEST(KillNine, NothingAnswered2xxIsLost) {
         int status = 0;
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
-        const std::set<std::string> stored = StoredPlaces(dir / "data/records.db");
+        const std::set<std::string> kept = stored(dir / "data");
         for (const std::string& place : acknowledged)
-            ASSERT_TRUE(stored.count(place))
+            ASSERT_TRUE(kept.count(place))
                 << "trial " << trial << ": acknowledged record " << place << " lost";
         // Records committed but not answered before the kill: at most one in flight per client.
-        EXPECT_LE(stored.size(), acknowledged.size() + kClients);
+        EXPECT_LE(kept.size(), acknowledged.size() + kClients);
         acknowledgedTotal += static_cast<int>(acknowledged.size());
         trialsWithWrites += acknowledged.empty() ? 0 : 1;
         fs::remove_all(dir);
     }
     EXPECT_GE(trialsWithWrites, kTrials * 9 / 10) << "the kills came while records were being written";
-    RecordProperty("acknowledged", acknowledgedTotal);
-    std::printf("kill -9: %d trials, %d acknowledged records, none lost\n", kTrials, acknowledgedTotal);
+    ::testing::Test::RecordProperty("acknowledged", acknowledgedTotal);
+    std::printf("kill -9 (%s): %d trials, %d acknowledged records, none lost\n", name.c_str(), kTrials,
+                acknowledgedTotal);
     fs::remove_all(root);
+}
+
+TEST(KillNine, NothingAnswered2xxIsLost) {
+    KillWhilePosting("kill9", "", InSqlite);
+}
+
+// ClickHouse unreachable (a closed port): every acknowledged record must be in the spool.
+TEST(KillNine, NothingAnswered2xxIsLostFromTheSpool) {
+    KillWhilePosting("kill9-spool", "clickhouse://127.0.0.1:1/none", InSpool);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End to end with a real ClickHouse on loopback: three levels won headless against the services server with
-# the ClickHouse store, rows checked in ClickHouse; then ClickHouse is killed, 300 more records are posted
+# the ClickHouse store, rows checked in ClickHouse; an analytics event and a user (sent twice) checked in
+# their tables; then ClickHouse is killed, 300 more records are posted
 # (acknowledged from the spool), ClickHouse restarted, and every acknowledged record must arrive exactly once.
 #   tests/server/clickhouse_e2e.sh BUILD_DIR      (exit 77: clickhouse-server is not installed)
 set -euo pipefail
@@ -61,10 +62,29 @@ case "$body" in '{"clientTime":'*'"level":2,"difficulty":"normal","duration":'*'
   *) fail "record body: $body" ;; esac
 echo "three levels: rows in ClickHouse: $(printf '%s' "$rows" | tr '\n' ' ')"
 
+# Analytics events and users take the same spool to tables of their own; a user sent again replaces the
+# earlier row.
+. "$tmp/game/services/keys.env"
+post() { # PATH BODY -> status
+  curl -s -o /dev/null -w '%{http_code}' --cacert "$LONGARM_SETTING_SERVICESCAFILE" -H "access-key: $access" \
+    -H 'Content-Type: application/json' --data-binary "$2" "https://127.0.0.1:$svc$1"
+}
+user() { printf '{"clientTime":1,"request_id":"r","player_id":"e2e-player","player_name":"%s","version":"1","platform":"linux","country":"EN","timezone":"UTC"}' "$1"; }
+[ "$(post /api/analytics '{"event":"e2e_event","params":{"level":3,"where":"home"},"player":"e2e-player"}')" = 200 ] || fail "event refused"
+[ "$(post /api/user.jsp "$(user first)")" = 200 ] || fail "user refused"
+[ "$(post /api/user.jsp "$(user second)")" = 200 ] || fail "user update refused"
+got=""
+for _ in $(seq 1 100); do
+  got="$(chq "SELECT (SELECT count() FROM events FINAL WHERE name='e2e_event' AND player='e2e-player' AND visitParamExtractRaw(params, 'level')='3'), (SELECT groupArray(visitParamExtractString(body, 'player_name')) FROM users FINAL WHERE player_id='e2e-player') FORMAT TSV" || true)"
+  [ "$got" = "1	['second']" ] && break
+  sleep 0.1
+done
+[ "$got" = "1	['second']" ] || fail "events and users in ClickHouse: got [$got]"
+echo "events and users: in their ClickHouse tables, the user's later row kept"
+
 # ClickHouse goes away; the services keep acknowledging from the spool.
 before="$(chq "SELECT uniqExact(uid) FROM records")"
 kill -9 "$chpid"; wait "$chpid" 2>/dev/null || true; chpid=""
-. "$tmp/game/services/keys.env"
 cfg="$tmp/posts.cfg"; : > "$cfg"
 # One curl, one connection: every block after "next" names its own options.
 for i in $(seq 1 300); do
