@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BareCopies.h"
 #include "BareStartup.h"
 #include "level/GameplayController.h"
 #include "level/HintController.h"
@@ -136,7 +137,7 @@ void BM_LevelLoadBesideBareStartup(benchmark::State& state) {
 // so every frame moves the arm.
 struct DragScene {
     LevelBot bot;
-    std::vector<Platform::Backend::DrawCall> calls;
+    std::vector<BenchBare::Copy> calls;
     long differentPixels = 0;
 
     // The drag frame of level `map`: the hint path (its waits kept) with the hand then swinging to and fro
@@ -152,9 +153,8 @@ struct DragScene {
         bot.Follow(path, Game::HintWaits());
         for (int i = 0; i < 1200 && bot.next() < path.size() - 99990; ++i) Frame(g);
         for (int i = 0; i < 3; ++i) Frame(g);
-        Platform::Backend::RecordDrawCalls(&calls);
         Frame(g);
-        Platform::Backend::RecordDrawCalls(nullptr);
+        calls = BenchBare::LastFrameCopies();
         const auto* px = static_cast<const Uint32*>(g.surface->pixels);
         std::vector<Uint32> ours(px, px + g.surface->h * g.surface->pitch / 4);
         Bare(g);
@@ -171,15 +171,7 @@ struct DragScene {
         SDL_RenderSetLogicalSize(g.renderer, 0, 0);
         SDL_SetRenderDrawColor(g.renderer, 0, 0, 0, 255);
         SDL_RenderClear(g.renderer);
-        for (const Platform::Backend::DrawCall& c : calls) {
-            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(c.texture, c.a);
-            const SDL_Rect* src = c.wholeTexture ? nullptr : &c.src;
-            if (c.rotated)
-                SDL_RenderCopyExF(g.renderer, c.texture, src, &c.dst, c.angle, nullptr, c.flip);
-            else
-                SDL_RenderCopyF(g.renderer, c.texture, src, &c.dst);
-        }
+        BenchBare::Replay(g.renderer, calls);
         SDL_RenderFlush(g.renderer);
         SDL_RenderSetLogicalSize(g.renderer, 1080, 1920);
     }

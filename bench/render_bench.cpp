@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BareCopies.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -28,8 +29,8 @@ constexpr int kProps = 20;
 struct Bench {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::vector<Backend::DrawCall> calls;  // the pass's copies of one frame, replayed by the bare loop
-    long differentPixels = 0;              // between one frame of each loop
+    std::vector<BenchBare::Copy> calls;  // the frame's copies, replayed by the bare loop
+    long differentPixels = 0;            // between one frame of each loop
 
     Bench() {
         SDL_Init(0);
@@ -41,9 +42,8 @@ struct Bench {
         BuildLevel();
         // Warm the caches, then record what one frame hands to SDL.
         for (int i = 0; i < 3; ++i) OurFrame();
-        Backend::RecordDrawCalls(&calls);
         OurFrame();
-        Backend::RecordDrawCalls(nullptr);
+        calls = BenchBare::LastFrameCopies();
         // Both loops must put the same picture on the screen.
         const auto* px = static_cast<const Uint32*>(surface->pixels);
         std::vector<Uint32> ours(px, px + surface->h * surface->pitch / 4);
@@ -117,15 +117,7 @@ struct Bench {
     void BareFrame(bool exEverywhere) {
         SDL_RenderSetLogicalSize(renderer, 0, 0);
         Clear();
-        for (const Backend::DrawCall& c : calls) {
-            SDL_SetTextureColorMod(c.texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(c.texture, c.a);
-            const SDL_Rect* src = c.wholeTexture ? nullptr : &c.src;
-            if (c.rotated || exEverywhere)
-                SDL_RenderCopyExF(renderer, c.texture, src, &c.dst, c.angle, nullptr, c.flip);
-            else
-                SDL_RenderCopyF(renderer, c.texture, src, &c.dst);
-        }
+        BenchBare::Replay(renderer, calls, exEverywhere);
         SDL_RenderFlush(renderer);
         SDL_RenderSetLogicalSize(renderer, 1080, 1920);
     }
@@ -169,7 +161,7 @@ void BM_SideBySide(benchmark::State& state) {
     state.counters["ratio"] = bare > 0 ? ours / bare : 0;
     state.counters["copies"] = static_cast<double>(b.calls.size());
     state.counters["rotated"] = static_cast<double>(
-        std::count_if(b.calls.begin(), b.calls.end(), [](const Backend::DrawCall& c) { return c.rotated; }));
+        std::count_if(b.calls.begin(), b.calls.end(), [](const BenchBare::Copy& c) { return c.rotated; }));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/gui/backend/UITexture.h"
 #include "platform/render/Renderer2D.h"
 #include "platform/render/backend/AssetFile.h"
+#include "platform/render/backend/DrawList.h"
 #include "platform/render/backend/RenderContext.h"
 #include "platform/render/backend/TextureCache.h"
 
@@ -234,7 +235,8 @@ TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"54\" height=\"96\" viewBox=\"0 0 54 96\">"
            "<path d=\"M0 0H54V96H0Z M20 40H34V56H20Z\" fill=\"#ffffff\" fill-rule=\"evenodd\"/></svg>";
     int worldDraws = 0;
-    const int pass = Renderer2D::Instance().AddPass([&] { ++worldDraws; }, Renderer2D::kWorldPass + 1);
+    const int pass =
+        Renderer2D::Instance().AddPass([&](Backend::DrawList&) { ++worldDraws; }, Renderer2D::kWorldPass + 1);
     Rect("below", {540, 960}, {300, 300}, {1, 0, 0, 1});
     Image* backdrop = Rect("backdrop", {540, 960}, {1080, 1920}, {1, 1, 1, 1});
     Rect("above", {540, 300}, {200, 200}, {0, 0, 1, 1});
@@ -254,7 +256,7 @@ TEST_F(DrawTest, AnOpaqueFullScreenBackdropHidesWhatIsBelowIt) {
         backdrop->color = {1, 1, 1, c.alpha};
         const int before = worldDraws;
         Draw();
-        EXPECT_EQ(Backend::LastUiPass().graphicsHidden, c.hides ? 1 : 0);
+        EXPECT_EQ(Renderer2D::Instance().lastFrame().itemsHidden, c.hides ? 1 : 0);
         EXPECT_EQ(worldDraws - before, c.hides ? 0 : 1);
         EXPECT_TRUE(Is(At(540, 960), c.centre, 12));
         EXPECT_TRUE(Is(At(540, 300), kBlue));
@@ -304,17 +306,25 @@ TEST_F(DrawTest, AFrameGoesUndrawnOnlyWhileItWouldDrawWhatTheScreenShows) {
     }
     EXPECT_TRUE(Is(At(540, 320), {255, 255, 255})) << "the hidden box is gone from the screen";
 
-    // The world below a backdrop seen through tells nothing of what it draws: every frame is drawn.
+    // The world below a backdrop seen through is part of the frame: it goes undrawn too while it stays.
     backdrop->color = {1, 1, 1, 0.5f};
     EXPECT_FALSE(unchanged());
-    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
     backdrop->color = {1, 1, 1, 1};
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());
-    // So does a pass without a signature above it.
-    const int pass = frames.AddPass([] {}, Renderer2D::kUiPass + 1);
+    // A pass above, once it draws something new.
+    SDL_Color fill{255, 0, 0, 255};
+    const int pass = frames.AddPass(
+        [&](Backend::DrawList& list) {
+            list.Fill(SDL_FRect{0, 0, 8, 8}, fill);
+        },
+        Renderer2D::kUiPass + 1);
     EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
+    fill = SDL_Color{0, 255, 0, 255};
     EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
     frames.RemovePass(pass);
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());

@@ -4,6 +4,7 @@
 #include "RenderFixture.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/backend/DrawList.h"
 
 using namespace Platform;
 using namespace RenderTest;
@@ -247,26 +248,35 @@ TEST_F(RenderFixture, MissingOrBrokenArtDrawsTheCheckerAndLogsOnce) {
     }
 }
 
-TEST_F(RenderFixture, PassesRunByOrderAfterTheWorld) {
-    std::vector<int> order;
+TEST_F(RenderFixture, PassesAreDrawnByOrderAndBuiltFromTheTopDown) {
+    // Passes append to the frame's list from the highest order down and are drawn in order; with no camera
+    // clearing the world's view nothing hides the pass below the world.
+    std::vector<int> built;
     AddSprite(WhiteSquare(), {0, 0}, {1, 1}, {1, 1, 1, 1});
+    auto fill = [](Backend::DrawList& list, SDL_Color c) { list.Fill(SDL_FRect{90, 190, 20, 20}, c); };
     int ui = Renderer2D::Instance().AddPass(
-        [&] {
-            order.push_back(Renderer2D::Instance().lastFrame().spritesDrawn);
-            SDL_SetRenderDrawColor(renderer_, 0, 0, 255, 255);
-            SDL_Rect r{90, 190, 20, 20};
-            SDL_RenderFillRect(renderer_, &r);
+        [&](Backend::DrawList& list) {
+            built.push_back(Renderer2D::kUiPass);
+            fill(list, SDL_Color{0, 0, 255, 255});
         },
         Renderer2D::kUiPass);
-    int early = Renderer2D::Instance().AddPass([&] { order.push_back(-1); }, -10);
+    int early = Renderer2D::Instance().AddPass(
+        [&](Backend::DrawList& list) {
+            built.push_back(-10);
+            fill(list, SDL_Color{255, 0, 0, 255});
+        },
+        -10);
     DrawFrame();
+    EXPECT_EQ(built, (std::vector<int>{Renderer2D::kUiPass, -10}));
+    EXPECT_TRUE(Near(100, 200, kBlue));  // the UI over the sprite over the early pass
+    EXPECT_TRUE(Near(92, 192, kBlue));
     Renderer2D::Instance().RemovePass(ui);
+    DrawFrame();
+    EXPECT_TRUE(Near(100, 200, kWhite));  // the sprite over the early pass
     Renderer2D::Instance().RemovePass(early);
-    EXPECT_EQ(order, (std::vector<int>{-1, 1}));  // the early pass, then the UI pass seeing the world drawn
-    EXPECT_TRUE(Near(100, 200, kBlue));           // the UI drew over the sprite
     DrawFrame();
     EXPECT_TRUE(Near(100, 200, kWhite));
-    EXPECT_EQ(order.size(), 2u);
+    EXPECT_EQ(built.size(), 3u);
 }
 
 }  // namespace

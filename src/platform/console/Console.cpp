@@ -118,7 +118,7 @@ struct State : InputFilter {
         return true;
     }
 
-    void Draw() {
+    void Draw(Backend::DrawList& list) {
         const ConsoleLayout layout = Layout();
         Backend::ConsoleFrame frame;
         frame.windowShown = visible;
@@ -137,7 +137,7 @@ struct State : InputFilter {
             frame.scrollRows = scroll;
         }
         frame.pressed = ownsPress && !dragged ? pressed : Control::None;
-        Backend::DrawConsole(layout, frame);
+        Backend::DrawConsole(list, layout, frame);
         scroll = frame.scrollRows;
     }
 };
@@ -162,7 +162,8 @@ void Console::SetPopupEnabled(bool enabled) {
     if (enabled == s.enabled) return;
     s.enabled = enabled;
     if (enabled) {
-        s.pass = Renderer2D::Instance().AddPass([] { state().Draw(); }, kPassOrder);
+        s.pass =
+            Renderer2D::Instance().AddPass([](Backend::DrawList& list) { state().Draw(list); }, kPassOrder);
         Input::SetFilter(&s);
         return;
     }

@@ -3,11 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/backend/DrawBackend.h"
+#include "platform/render/backend/DrawList.h"
 #include "platform/render/backend/ImageApi.h"
 #include "platform/render/backend/RasterCache.h"
 #include "platform/render/backend/RenderContext.h"
@@ -30,7 +31,60 @@ Backend::SpritePass& WorldPass() {
     return pass;
 }
 
+// The backends: the software renderer has one of its own; `screenBackend` is the current renderer's.
+Backend::DrawBackend accelerated;
+Backend::SoftwareBackend software;
+Backend::DrawBackend* screenBackend = &accelerated;
+
+Backend::DrawBackend& Screen() {
+    return *screenBackend;
+}
+
+Backend::DrawBackend& BackendOf(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    const bool soft =
+        renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return soft ? static_cast<Backend::DrawBackend&>(software) : accelerated;
+}
+
+// Gives the art items [from, to) of `list` their textures: all of them rasterised in one batch first.
+void ResolveArt(Backend::DrawList& list, std::size_t from, std::size_t to, Backend::TextureCache& cache) {
+    auto& items = list.mutableItems();
+    to = std::min(to, items.size());
+    std::vector<Backend::TextureRequest> wanted;
+    for (std::size_t i = from; i < to; ++i)
+        if (items[i].art && !items[i].texture)
+            wanted.push_back({items[i].art, items[i].artWidth, items[i].artHeight});
+    if (wanted.empty()) return;
+    cache.Prepare(wanted);
+    for (std::size_t i = from; i < to; ++i) {
+        Backend::DrawItem& it = items[i];
+        if (!it.art || it.texture) continue;
+        const Backend::CachedTexture t = cache.ForSize(*it.art, it.artWidth, it.artHeight);
+        it.opaque = t.opaque;
+        it.texture = Backend::DrawList::PartFromUv(it, t.width, t.height) ? t.texture : nullptr;
+        it.art = nullptr;  // made (or nothing to draw)
+    }
+}
+
+// The last item of `list` that covers the whole screen, or -1. Art that may cover is made to learn whether
+// it is opaque, in one batch with everything drawn above it (shown whatever it turns out to be), so that a
+// first frame waits for its slowest raster, not for the backdrop and then the rest.
+long FindCover(Backend::DrawList& list, Backend::TextureCache& cache) {
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (!list.SpansScreen(i)) continue;
+        if (list.items()[i].art && !list.items()[i].texture) ResolveArt(list, i, list.size(), cache);
+        if (list.Covers(i)) return static_cast<long>(i);
+    }
+    return -1;
+}
+
 }  // namespace
+
+struct Renderer2D::Frame {
+    std::vector<Backend::DrawList> passes;  // one per pass, in pass order
+    Backend::DrawList list;                 // the frame: what is not hidden of them, in draw order
+};
 
 SDL_Renderer* Backend::CurrentRenderer() {
     return currentRenderer;
@@ -39,13 +93,10 @@ SDL_Renderer* Backend::CurrentRenderer() {
 void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
     if (renderer == currentRenderer) return;
     for (auto& listener : RendererChangeListeners()) listener();
-    WorldPass().ReleaseTargets();
+    Screen().ReleaseTargets();
     Textures().SetRenderer(renderer);
     currentRenderer = renderer;
-}
-
-void Backend::RecordDrawCalls(std::vector<DrawCall>* into) {
-    WorldPass().SetRecorder(into);
+    screenBackend = &BackendOf(renderer);
 }
 
 void Backend::AddRendererChangeListener(std::function<void()> listener) {
@@ -62,76 +113,94 @@ Renderer2D& Renderer2D::Instance() {
     return renderer;
 }
 
-Renderer2D::Renderer2D() {
-    AddPass([this] { DrawWorld(); }, kWorldPass);
+Renderer2D::Renderer2D() : frame_(std::make_unique<Frame>()) {
+    AddPass([this](Backend::DrawList& list) { BuildWorld(list); }, kWorldPass);
 }
 
-int Renderer2D::AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen,
-                        Signature signature) {
+Renderer2D::~Renderer2D() = default;
+
+int Renderer2D::AddPass(Build build, int order) {
     int id = nextPassId_++;
     auto at = std::upper_bound(passes_.begin(), passes_.end(), order,
                                [](int o, const Pass& p) { return o < p.order; });
-    passes_.insert(at, Pass{id, order, std::move(pass), std::move(coversScreen), std::move(signature)});
+    passes_.insert(at, Pass{id, order, std::move(build)});
+    builtFrame_ = -1;
     drawnSignature_.reset();
     return id;
-}
-
-bool Renderer2D::ScreenCovered() {
-    if (coverFrame_ == Time::frameCount) return coverOrder_ > std::numeric_limits<int>::min();
-    coverFrame_ = Time::frameCount;
-    coverOrder_ = std::numeric_limits<int>::min();
-    if (!currentRenderer) return false;
-    // From the top pass down: the first that covers hides everything below it.
-    for (size_t i = passes_.size(); i-- > 0;)
-        if (passes_[i].covers && passes_[i].covers()) {
-            coverOrder_ = passes_[i].order;
-            return true;
-        }
-    return false;
 }
 
 void Renderer2D::RemovePass(int id) {
     passes_.erase(std::remove_if(passes_.begin(), passes_.end(), [id](const Pass& p) { return p.id == id; }),
                   passes_.end());
+    builtFrame_ = -1;
     drawnSignature_.reset();
 }
 
-bool Renderer2D::FrameUnchanged() {
-    const bool covered = ScreenCovered();
-    signatureFrame_ = Time::frameCount;
-    frameSignature_.reset();
-    if (!currentRenderer) return false;
-    int output[2] = {0, 0};
-    SDL_GetRendererOutputSize(currentRenderer, &output[0], &output[1]);
+void Renderer2D::BuildFrame() {
+    if (builtFrame_ == Time::frameCount) return;
+    builtFrame_ = Time::frameCount;
+    stats_ = Stats{};
+    covered_ = false;
+    Frame& f = *frame_;
+    f.list.Clear();
+    if (!currentRenderer) return;
+    // The output, and the screen (the logical area) in it.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(currentRenderer, &outW, &outH);
+    float sx = 1.0f, sy = 1.0f;
+    SDL_RenderGetScale(currentRenderer, &sx, &sy);
+    const float scale = sx > 0.0f ? sx : 1.0f;
+    SDL_Rect vp{0, 0, 0, 0};
+    SDL_RenderGetViewport(currentRenderer, &vp);
     const Vector2 screen = ScreenSize();
-    const unsigned long long textures = Backend::Textures().generation();
-    Backend::PixelHasher hash(0x6672616d65ull);
-    hash.Add(output, sizeof output);
-    hash.Add(&screen, sizeof screen);
-    hash.Add(&textures, sizeof textures);
-    hash.Add(&covered, sizeof covered);
-    for (const Pass& p : passes_) {
-        if (p.order < coverOrder_) continue;  // hidden under a backdrop
-        std::optional<std::uint64_t> drawn = p.signature ? p.signature() : std::nullopt;
-        if (!drawn) return false;
-        hash.Add(&p.id, sizeof p.id);
-        hash.Add(&*drawn, sizeof *drawn);
+    const float offX = static_cast<float>(vp.x) * scale, offY = static_cast<float>(vp.y) * scale;
+
+    Backend::TextureCache& cache = Backend::Textures();
+    f.passes.resize(passes_.size());
+    std::size_t first = 0;  // the lowest pass not hidden
+    for (std::size_t i = passes_.size(); i-- > 0;) {
+        Backend::DrawList& part = f.passes[i];
+        part.Begin(outW, outH, scale, offX, offY, screen.x, screen.y);
+        passes_[i].build(part);
+        part.Clip(nullptr);  // a pass's cut ends with it
+        const long cover = FindCover(part, cache);
+        if (cover >= 0) {
+            stats_.itemsHidden = static_cast<int>(cover);
+            stats_.passesHidden = static_cast<int>(i);
+            part.DropBefore(static_cast<std::size_t>(cover));
+            covered_ = true;
+            first = i;
+            break;
+        }
     }
-    frameSignature_ = hash.Finish();
-    return drawnSignature_ == frameSignature_;
+    f.list.Begin(outW, outH, scale, offX, offY, screen.x, screen.y);
+    for (std::size_t i = first; i < passes_.size(); ++i) f.list.Append(f.passes[i]);
+    ResolveArt(f.list, 0, f.list.size(), cache);
+    frameSignature_ = f.list.Signature(0x6672616d65ull ^ cache.generation());
+}
+
+bool Renderer2D::ScreenCovered() {
+    BuildFrame();
+    return covered_;
+}
+
+bool Renderer2D::FrameUnchanged() {
+    BuildFrame();
+    return currentRenderer && drawnSignature_ == frameSignature_;
 }
 
 void Renderer2D::DrawFrame() {
-    stats_ = Stats{};
     if (!currentRenderer) return;
-    ScreenCovered();
-    for (size_t i = 0; i < passes_.size(); ++i)
-        if (passes_[i].order >= coverOrder_) passes_[i].fn();
-    coverFrame_ = -1;  // asked again for the next frame drawn, also within one engine frame
-    drawnSignature_ = signatureFrame_ == Time::frameCount ? frameSignature_ : std::nullopt;
-    signatureFrame_ = -1;
+    BuildFrame();
+    stats_.maskRuns = Screen().Draw(currentRenderer, frame_->list);
+    builtFrame_ = -1;  // built again for the next frame drawn, also within one engine frame
+    drawnSignature_ = frameSignature_;
     Backend::Textures().EndFrame();
     stats_.textureBytes = Backend::Textures().bytes();
+}
+
+const Backend::DrawList& Renderer2D::frameList() const {
+    return frame_->list;
 }
 
 Renderer2D::View Renderer2D::CurrentView() const {
@@ -152,23 +221,19 @@ Vector2 Renderer2D::ScreenSize() const {
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
-void Renderer2D::DrawWorld() {
-    Vector2 screen = ScreenSize();
+void Renderer2D::BuildWorld(Backend::DrawList& list) {
     // The main camera clears its view (the logical area; letterbox bars stay the display's).
     if (Camera* camera = Camera::main()) {
         const Color& c = camera->backgroundColor;
         auto channel = [](float v) {
             return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
         };
-        SDL_BlendMode saved;
-        SDL_GetRenderDrawBlendMode(currentRenderer, &saved);
-        SDL_SetRenderDrawBlendMode(currentRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(currentRenderer, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
-        SDL_FRect all{0.0f, 0.0f, screen.x, screen.y};
-        SDL_RenderFillRectF(currentRenderer, &all);
-        SDL_SetRenderDrawBlendMode(currentRenderer, saved);
+        const SDL_FPoint at = list.ToOutput(0.0f, 0.0f);
+        list.Fill(
+            SDL_FRect{at.x, at.y, list.screenWidth() * list.scale(), list.screenHeight() * list.scale()},
+            SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, false);
     }
-    WorldPass().Draw(currentRenderer, Backend::Textures(), CurrentView(), screen, stats_);
+    WorldPass().Build(list, Backend::Textures(), CurrentView(), stats_);
 }
 
 bool Renderer2D::AddImage(const std::string& name, std::string bytes, std::string& error) {
@@ -188,7 +253,7 @@ void Renderer2D::RemoveImage(const std::string& name) {
 }
 
 void Renderer2D::ReleaseTextures() {
-    WorldPass().ReleaseTargets();
+    Screen().ReleaseTargets();
     Backend::Textures().Clear();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes.
+// The frame's drawing: world sprites (masks, outlines, particles) through the main camera, then later passes,
+// all appended to one draw list (render/backend/DrawList.h) that one backend puts on the screen.
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +13,10 @@
 #include "platform/core/Vector.h"
 
 namespace Platform {
+
+namespace Backend {
+class DrawList;
+}
 
 // The app calls DrawFrame after Engine::Frame and before a screenshot or Present; headless runs draw the
 // same frame with the software renderer. It draws into the open Display's renderer (tests set one through
@@ -30,6 +36,8 @@ class Renderer2D {
         int particlesDrawn = 0;
         int outlinesDrawn = 0;
         int maskRuns = 0;              // groups of masked sprites composed off screen
+        int itemsHidden = 0;           // draw items under an opaque full-screen one, not drawn
+        int passesHidden = 0;          // passes below such an item, not built
         std::size_t textureBytes = 0;  // sprite texture pixels the cache holds after the frame
     };
 
@@ -41,17 +49,16 @@ class Renderer2D {
     Renderer2D(const Renderer2D&) = delete;
     Renderer2D& operator=(const Renderer2D&) = delete;
 
-    // Runs every pass by order (equal orders in the order added), then ends the texture cache's frame.
+    // Draws the frame's list (built now unless ScreenCovered or FrameUnchanged built it in this frame), then
+    // ends the texture cache's frame.
     void DrawFrame();
-    // What a pass will draw this frame, asked after the cover tests and before anything is drawn: a hash of
-    // it, or nothing when the pass cannot tell.
-    using Signature = std::function<std::optional<std::uint64_t>()>;
-    // Adds a pass; the returned id removes it.
-    // `coversScreen`, when given, runs before any pass of the frame draws and tells whether this pass will
-    // cover the whole screen with opaque pixels (a full-screen backdrop): the passes below it are skipped.
-    // `signature`, when given, lets frames that this pass draws as before go undrawn (FrameUnchanged).
-    int AddPass(std::function<void()> pass, int order, std::function<bool()> coversScreen = nullptr,
-                Signature signature = nullptr);
+    // A pass appends what it draws to the list it is given, in output pixels (DrawList maps logical units).
+    // Passes are built from the highest order down (equal orders: the one added last first) and drawn in
+    // the opposite order; once a pass has appended an item that hides the whole screen (an opaque
+    // full-screen backdrop), what is below it is dropped and the passes below are not built. Adds a pass;
+    // the returned id removes it.
+    using Build = std::function<void(Backend::DrawList&)>;
+    int AddPass(Build build, int order);
     void RemovePass(int id);
 
     void SetFallbackView(View view) { fallbackView_ = view; }
@@ -76,13 +83,13 @@ class Renderer2D {
     // calls this once its own threads are started.
     void PreloadImageLibrary();
 
-    // Runs this frame's cover tests (once; DrawFrame runs them if nobody asked first): true when a pass will
-    // cover the whole screen, so that it need not be cleared.
+    // Builds this frame's list (once; DrawFrame builds it if nobody asked first): true when an item of it
+    // covers the whole screen, so that the screen need not be cleared.
     bool ScreenCovered();
 
-    // True when this frame would put on the screen exactly what the last frame drawn put there: every pass
-    // that would draw tells what it draws, and that is what they told then. The caller may then leave the
-    // screen as it is (no DrawFrame, no present). Runs the cover tests.
+    // True when this frame's list is the list of the last frame drawn (and the texture cache's names stand
+    // for the same pixels): the caller may then leave the screen as it is (no DrawFrame, no present).
+    // Builds the list.
     bool FrameUnchanged();
     // The next frame is drawn whatever it shows (the window was exposed or resized, or a screenshot is due).
     void ForgetDrawnFrame() { drawnSignature_.reset(); }
@@ -91,21 +98,25 @@ class Renderer2D {
     // Drops every cached texture (the renderer lost them, or memory is needed); they reload on use.
     void ReleaseTextures();
 
+    // The list of the frame built last (drawn, or about to be).
+    const Backend::DrawList& frameList() const;
+
   private:
     Renderer2D();
-    void DrawWorld();
+    ~Renderer2D();
+    void BuildWorld(Backend::DrawList& list);
+    void BuildFrame();
 
     struct Pass {
         int id;
         int order;
-        std::function<void()> fn;
-        std::function<bool()> covers;
-        Signature signature;
+        Build build;
     };
-    long long coverFrame_ = -1;      // the frame whose cover tests ran (-1: none since the last draw)
-    int coverOrder_ = 0;             // passes below this order are hidden this frame
-    long long signatureFrame_ = -1;  // the frame FrameUnchanged last ran in
-    std::optional<std::uint64_t> frameSignature_;  // what it found then (nothing: some pass could not tell)
+    struct Frame;  // the lists (render/backend, Renderer2D.cpp)
+    std::unique_ptr<Frame> frame_;
+    long long builtFrame_ = -1;  // the engine frame whose list is built (-1: none since the last draw)
+    bool covered_ = false;       // that list covers the screen
+    std::uint64_t frameSignature_ = 0;
     std::optional<std::uint64_t> drawnSignature_;  // the last frame drawn
     std::vector<Pass> passes_;
     int nextPassId_ = 1;

@@ -11,7 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
-#include "platform/render/Renderer2D.h"
+#include "platform/render/backend/DrawList.h"
 #include "platform/render/backend/FontAccess.h"
 #include "platform/render/backend/RenderContext.h"
 
@@ -179,13 +179,21 @@ struct TextBatch {
         vertices.push_back({{x, y + h}, c, {u0, v1}});
         for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
     }
-    void Flush(SDL_Renderer* renderer) {
-        if (!indices.empty() && atlas.texture)
-            SDL_RenderGeometry(renderer, atlas.texture, vertices.data(), static_cast<int>(vertices.size()),
-                               indices.data(), static_cast<int>(indices.size()));
+    // Appends the glyphs as one triangle item, in output pixels.
+    void Flush(DrawList& list) {
+        if (!indices.empty() && atlas.texture) {
+            triangles.clear();
+            for (int i : indices) {
+                SDL_Vertex v = vertices[static_cast<std::size_t>(i)];
+                v.position = list.ToOutput(v.position.x, v.position.y);
+                triangles.push_back(v);
+            }
+            list.Triangles(atlas.texture, triangles.data(), static_cast<int>(triangles.size()));
+        }
         vertices.clear();
         indices.clear();
     }
+    std::vector<SDL_Vertex> triangles;
 };
 
 float Advance(char32_t c, float scale) {
@@ -223,20 +231,19 @@ void PrintCentred(TextBatch& batch, std::string_view text, const Rect& r, Rgba c
           colour);
 }
 
-void Fill(SDL_Renderer* renderer, const Rect& r, Rgba c) {
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
-    SDL_RenderFillRectF(renderer, &f);
+void Fill(DrawList& list, const Rect& r, Rgba c) {
+    const SDL_FPoint at = list.ToOutput(r.x, r.y);
+    list.Fill(SDL_FRect{at.x, at.y, r.w * list.scale(), r.h * list.scale()}, Sdl(c));
 }
 
-void Border(SDL_Renderer* renderer, const Rect& r, float t, Rgba c) {
-    Fill(renderer, {r.x, r.y, r.w, t}, c);
-    Fill(renderer, {r.x, r.y + r.h - t, r.w, t}, c);
-    Fill(renderer, {r.x, r.y + t, t, r.h - 2.0f * t}, c);
-    Fill(renderer, {r.x + r.w - t, r.y + t, t, r.h - 2.0f * t}, c);
+void Border(DrawList& list, const Rect& r, float t, Rgba c) {
+    Fill(list, {r.x, r.y, r.w, t}, c);
+    Fill(list, {r.x, r.y + r.h - t, r.w, t}, c);
+    Fill(list, {r.x, r.y + t, t, r.h - 2.0f * t}, c);
+    Fill(list, {r.x + r.w - t, r.y + t, t, r.h - 2.0f * t}, c);
 }
 
-void Disc(SDL_Renderer* renderer, float cx, float cy, float radius, Rgba c) {
+void Disc(DrawList& list, float cx, float cy, float radius, Rgba c) {
     constexpr int kSegments = 40;
     static std::vector<SDL_Vertex> fan;
     fan.clear();
@@ -244,11 +251,13 @@ void Disc(SDL_Renderer* renderer, float cx, float cy, float radius, Rgba c) {
     for (int i = 0; i < kSegments; ++i) {
         const float a0 = 6.2831853f * static_cast<float>(i) / kSegments;
         const float a1 = 6.2831853f * static_cast<float>(i + 1) / kSegments;
-        fan.push_back({{cx, cy}, colour, {0.0f, 0.0f}});
-        fan.push_back({{cx + radius * std::cos(a0), cy + radius * std::sin(a0)}, colour, {0.0f, 0.0f}});
-        fan.push_back({{cx + radius * std::cos(a1), cy + radius * std::sin(a1)}, colour, {0.0f, 0.0f}});
+        fan.push_back({list.ToOutput(cx, cy), colour, {0.0f, 0.0f}});
+        fan.push_back(
+            {list.ToOutput(cx + radius * std::cos(a0), cy + radius * std::sin(a0)), colour, {0.0f, 0.0f}});
+        fan.push_back(
+            {list.ToOutput(cx + radius * std::cos(a1), cy + radius * std::sin(a1)), colour, {0.0f, 0.0f}});
     }
-    SDL_RenderGeometry(renderer, nullptr, fan.data(), static_cast<int>(fan.size()), nullptr, 0);
+    list.Triangles(nullptr, fan.data(), static_cast<int>(fan.size()));
 }
 
 // One text row of the lines area: bytes [begin, end) of a shown line; the first row of a line shows its
@@ -304,31 +313,30 @@ void WrapRows(const std::vector<LogBuffer::Line>& lines, float width, float scal
     }
 }
 
-void DrawPopup(SDL_Renderer* renderer, TextBatch& batch, const ConsoleLayout& l, bool pressed) {
+void DrawPopup(DrawList& list, TextBatch& batch, const ConsoleLayout& l, bool pressed) {
     const float r = l.popup.w * 0.5f, cx = l.popup.x + r, cy = l.popup.y + r;
-    Disc(renderer, cx, cy, r, kPopupRing);
-    Disc(renderer, cx, cy, r * 0.88f, pressed ? kButtonPressed : kPopupFill);
+    Disc(list, cx, cy, r, kPopupRing);
+    Disc(list, cx, cy, r * 0.88f, pressed ? kButtonPressed : kPopupFill);
     PrintCentred(batch, ">_", l.popup, kPopupText);
 }
 
-void DrawWindow(SDL_Renderer* renderer, TextBatch& batch, const ConsoleLayout& l, ConsoleFrame& f) {
+void DrawWindow(DrawList& list, TextBatch& batch, const ConsoleLayout& l, ConsoleFrame& f) {
     const float u = l.screen.w / 1080.0f, frame = std::max(2.0f * u, 1.0f);
-    Fill(renderer, l.screen, kBackdrop);
-    Fill(renderer, l.window, kWindow);
-    Fill(renderer, l.title, kBar);
-    Border(renderer, l.window, frame, kFrame);
-    Fill(renderer, l.close, f.pressed == Control::Close ? Rgba{150, 50, 50, 255} : Rgba{90, 36, 40, 255});
+    Fill(list, l.screen, kBackdrop);
+    Fill(list, l.window, kWindow);
+    Fill(list, l.title, kBar);
+    Border(list, l.window, frame, kFrame);
+    Fill(list, l.close, f.pressed == Control::Close ? Rgba{150, 50, 50, 255} : Rgba{90, 36, 40, 255});
     for (int i = 0; i < ConsoleLayout::kFilters; ++i) {
         const bool on = (f.levelMask & (1u << i)) != 0;
         const bool down = f.pressed == static_cast<Control>(static_cast<int>(Control::FilterDebug) + i);
-        Fill(renderer, l.filters[i], down ? kButtonPressed : on ? kButton : kOffButton);
+        Fill(list, l.filters[i], down ? kButtonPressed : on ? kButton : kOffButton);
         if (on)
-            Fill(renderer,
-                 {l.filters[i].x, l.filters[i].y + l.filters[i].h - 5.0f * u, l.filters[i].w, 5.0f * u},
+            Fill(list, {l.filters[i].x, l.filters[i].y + l.filters[i].h - 5.0f * u, l.filters[i].w, 5.0f * u},
                  kLevel[i]);
     }
-    Fill(renderer, l.clear, f.pressed == Control::Clear ? kButtonPressed : kButton);
-    Fill(renderer, l.lines, kLinesBack);
+    Fill(list, l.clear, f.pressed == Control::Clear ? kButtonPressed : kButton);
+    Fill(list, l.lines, kLinesBack);
 
     const float pad = 20.0f * u;
     std::size_t total = 0;
@@ -346,7 +354,7 @@ void DrawWindow(SDL_Renderer* renderer, TextBatch& batch, const ConsoleLayout& l
         PrintCentred(batch, label, l.filters[i], on ? kLevel[i] : kOffText);
     }
     PrintCentred(batch, "Clear", l.clear, kTitle);
-    batch.Flush(renderer);
+    batch.Flush(list);
 
     // The rows, newest at the bottom once they fill the area; scrolled back by f.scrollRows.
     const float scrollBar = 8.0f * u;
@@ -370,9 +378,11 @@ void DrawWindow(SDL_Renderer* renderer, TextBatch& batch, const ConsoleLayout& l
     const float bottom = totalRows > visible ? l.lines.y + l.lines.h : l.lines.y + totalRows * rowH;
     const float textDrop = (rowH - LineHeight(batch.scale)) * 0.5f;
 
-    SDL_Rect clip{static_cast<int>(std::floor(l.lines.x)), static_cast<int>(std::floor(l.lines.y)),
-                  static_cast<int>(std::ceil(l.lines.w)), static_cast<int>(std::ceil(l.lines.h))};
-    SDL_RenderSetClipRect(renderer, &clip);
+    const SDL_FPoint corner = list.ToOutput(l.lines.x, l.lines.y);
+    const SDL_Rect clip{static_cast<int>(std::floor(corner.x)), static_cast<int>(std::floor(corner.y)),
+                        static_cast<int>(std::ceil(l.lines.w * list.scale())),
+                        static_cast<int>(std::ceil(l.lines.h * list.scale()))};
+    list.Clip(&clip);
     const int firstRow = std::max(0, static_cast<int>(std::floor(end - visible)) - 1);
     const int lastRow = std::min(static_cast<int>(cache.rows.size()), static_cast<int>(std::ceil(end)) + 1);
     char time[32];
@@ -390,17 +400,17 @@ void DrawWindow(SDL_Renderer* renderer, TextBatch& batch, const ConsoleLayout& l
         Print(batch, std::string_view(line.text).substr(row.begin, row.end - row.begin), textX,
               top + textDrop, textX + textWidth + 1.0f, kLevel[level]);
     }
-    batch.Flush(renderer);
+    batch.Flush(list);
     if (totalRows > visible) {
         const float h = l.lines.h * visible / totalRows;
         const float y = l.lines.y + (l.lines.h - h) * (maxScroll - f.scrollRows) / maxScroll;
-        Fill(renderer, {l.lines.x + l.lines.w - scrollBar, y, scrollBar, h}, kScrollThumb);
+        Fill(list, {l.lines.x + l.lines.w - scrollBar, y, scrollBar, h}, kScrollThumb);
     }
 }
 
 }  // namespace
 
-void DrawConsole(const ConsoleLayout& layout, ConsoleFrame& frame) {
+void DrawConsole(DrawList& list, const ConsoleLayout& layout, ConsoleFrame& frame) {
     SDL_Renderer* renderer = CurrentRenderer();
     if (!renderer) return;
     static bool listening = false;
@@ -408,31 +418,17 @@ void DrawConsole(const ConsoleLayout& layout, ConsoleFrame& frame) {
         listening = true;
         AddRendererChangeListener([] { atlas.Release(); });
     }
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer, &ow, &oh);
-    const Vector2 logical = Renderer2D::Instance().ScreenSize();
-    float scale = 1.0f;
-    if (ow > 0 && oh > 0 && logical.x > 0.0f && logical.y > 0.0f)
-        scale = std::min(static_cast<float>(ow) / logical.x, static_cast<float>(oh) / logical.y);
+    const float scale = list.scale();
     EnsureAtlas(renderer, std::max(6, static_cast<int>(std::lround(layout.fontSize * scale))));
-
-    SDL_BlendMode saved;
-    SDL_GetRenderDrawBlendMode(renderer, &saved);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_Rect savedClip{};
-    const bool hadClip = SDL_RenderIsClipEnabled(renderer) == SDL_TRUE;
-    if (hadClip) SDL_RenderGetClipRect(renderer, &savedClip);
 
     static TextBatch batch;
     batch.scale = scale;
     if (frame.windowShown && frame.lines)
-        DrawWindow(renderer, batch, layout, frame);
+        DrawWindow(list, batch, layout, frame);
     else
-        DrawPopup(renderer, batch, layout, frame.pressed == Control::Popup);
-    batch.Flush(renderer);
-
-    SDL_RenderSetClipRect(renderer, hadClip ? &savedClip : nullptr);
-    SDL_SetRenderDrawBlendMode(renderer, saved);
+        DrawPopup(list, batch, layout, frame.pressed == Control::Popup);
+    batch.Flush(list);
+    list.Clip(nullptr);
 }
 
 }  // namespace Platform::Backend

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the debug console (pop-up button or window) into the current renderer, above every other pass.
+// Appends the debug console (pop-up button or window) to the frame's draw list, above every other pass.
 
 #include <array>
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include "platform/console/LogBuffer.h"
 
 namespace Platform::Backend {
+
+class DrawList;
 
 // What one frame of the console shows.
 struct ConsoleFrame {
@@ -22,8 +24,8 @@ struct ConsoleFrame {
     ConsoleLayout::Control pressed = ConsoleLayout::Control::None;  // drawn pressed
 };
 
-// Draws the frame with the layout (logical units of the current renderer); nothing without a renderer.
+// Appends the frame with the layout (logical units of the list's screen); nothing without a renderer.
 // The text is the game's Latin font at the output's pixel size; characters it cannot show draw as '?'.
-void DrawConsole(const ConsoleLayout& layout, ConsoleFrame& frame);
+void DrawConsole(DrawList& list, const ConsoleLayout& layout, ConsoleFrame& frame);
 
 }  // namespace Platform::Backend

@@ -1,5 +1,5 @@
 #pragma once
-// The user-interface draw pass: every overlay canvas over the world, through SDL_RenderGeometry.
+// The user-interface draw pass: every overlay canvas over the world, appended to the frame's draw list.
 
 namespace Platform::Backend {
 
@@ -10,8 +10,7 @@ void EnsureUiPass();
 // Counts of the last UI pass.
 struct UiPassStats {
     int canvases = 0;
-    int graphicsDrawn = 0;   // graphics that had triangles to draw
-    int graphicsHidden = 0;  // graphics under an opaque full-screen one, not drawn
+    int graphicsDrawn = 0;  // graphics that had triangles to draw
 };
 const UiPassStats& LastUiPass();
 

@@ -5,11 +5,13 @@
 
 #include <memory>
 
+#include "platform/render/backend/DrawList.h"
+
 namespace Platform {
 
 // Textures made here are freed when the current renderer changes (render/backend/RenderContext.h), while
 // the renderer they belong to still exists; the surface stays and makes a new texture when drawn again.
-struct UITexture {
+struct UITexture final : Backend::OwnPixels {
     SDL_Surface* surface = nullptr;  // white on transparent, owned; nullptr: nothing to draw
     unsigned long long version = 0;  // counts SetSurface calls: other pixels, same object
 
@@ -23,11 +25,11 @@ struct UITexture {
     void SetSurface(SDL_Surface* s, std::shared_ptr<const void> keeper = nullptr);
     // The texture of the surface on `renderer`, made when missing, stale or of another renderer;
     // nullptr without a surface or when SDL fails.
-    SDL_Texture* TextureFor(SDL_Renderer* renderer);
+    SDL_Texture* TextureFor(SDL_Renderer* renderer) override;
     // The same with `tint` multiplied into its pixels, to be drawn untinted: a software renderer copies
     // untinted pixels several times faster than it tints them while copying. Made again when the tint
     // changes; nullptr as TextureFor.
-    SDL_Texture* TintedFor(SDL_Renderer* renderer, SDL_Color tint);
+    SDL_Texture* TintedFor(SDL_Renderer* renderer, SDL_Color tint) override;
     void DropTexture();
     void Reset();
     bool hasTexture() const { return texture_ != nullptr; }

@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <functional>
-#include <vector>
 
 namespace Platform::Backend {
 
@@ -24,19 +23,5 @@ void AddRendererChangeListener(std::function<void()> listener);
 
 // The sprite textures of the current renderer (shared with the UI pass).
 TextureCache& Textures();
-
-// One texture copy of the world pass, as handed to SDL (benchmarks replay them through bare SDL calls).
-struct DrawCall {
-    SDL_Texture* texture = nullptr;
-    SDL_Rect src{0, 0, 0, 0};
-    bool wholeTexture = true;  // src unused
-    SDL_FRect dst{0, 0, 0, 0};
-    double angle = 0.0;
-    SDL_RendererFlip flip = SDL_FLIP_NONE;
-    bool rotated = false;                      // drawn with SDL_RenderCopyExF
-    Uint8 r = 255, g = 255, b = 255, a = 255;  // colour and alpha modulation
-};
-// While set, the world pass appends every copy it makes on the screen target; nullptr stops it.
-void RecordDrawCalls(std::vector<DrawCall>* into);
 
 }  // namespace Platform::Backend

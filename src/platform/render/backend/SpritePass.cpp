@@ -22,31 +22,11 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
 }
 
-void Tint(const CachedTexture& t, const Color& c) {
-    SDL_SetTextureColorMod(t.texture, Channel(c.r), Channel(c.g), Channel(c.b));
-    SDL_SetTextureAlphaMod(t.texture, Channel(c.a));
-}
-
-bool AxisAligned(float angle) {
-    float a = std::fmod(angle, 360.0f);
-    if (a < 0.0f) a += 360.0f;
-    return a < 1e-3f || a > 360.0f - 1e-3f;
+SDL_Color ToSdl(const Color& c) {
+    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
 }
 
 }  // namespace
-
-SpritePass::~SpritePass() {
-    ReleaseTargets();
-}
-
-void SpritePass::ReleaseTargets() {
-    for (SDL_Texture** t : {&content_, &coverage_, &composed_}) {
-        if (*t) SDL_DestroyTexture(*t);
-        *t = nullptr;
-    }
-    targetW_ = targetH_ = 0;
-    targetsOf_ = nullptr;
-}
 
 Vector2 SpritePass::ToScreen(Vector2 world) const {
     return {(world.x - view_.centre.x) * ppu_ + screen_.x * 0.5f,
@@ -83,63 +63,33 @@ bool SpritePass::OnScreen(const Quad& q, float margin) const {
            q.minY - margin < screen_.y - kSliver;
 }
 
-void SpritePass::Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m) {
+void SpritePass::Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m,
+                      const Color& tint) {
     if (!tex.texture) return;
     SDL_FRect d{(q.cx - q.w * 0.5f) * m.scale + m.offsetX, (q.cy - q.h * 0.5f) * m.scale + m.offsetY,
                 q.w * m.scale, q.h * m.scale};
     int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (q.flipY ? SDL_FLIP_VERTICAL : 0);
-    const bool rotated = flip != 0 || !AxisAligned(q.angle);
-    if (!rotated)
-        SDL_RenderCopyF(r_, tex.texture, src, &d);
-    else
-        SDL_RenderCopyExF(r_, tex.texture, src, &d, q.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
-    if (recorder_ && &m == &screenMap_) {
-        DrawCall call{tex.texture, src ? *src : SDL_Rect{0, 0, 0, 0},   src == nullptr, d,
-                      q.angle,     static_cast<SDL_RendererFlip>(flip), rotated};
-        SDL_GetTextureColorMod(tex.texture, &call.r, &call.g, &call.b);
-        SDL_GetTextureAlphaMod(tex.texture, &call.a);
-        recorder_->push_back(call);
-    }
+    list_->CopyTurned(tex.texture, src, d, q.angle, static_cast<SDL_RendererFlip>(flip), ToSdl(tint)).opaque =
+        tex.opaque;
 }
 
-void SpritePass::Draw(SDL_Renderer* renderer, TextureCache& cache, const Renderer2D::View& view,
-                      Vector2 screen, Renderer2D::Stats& stats) {
-    r_ = renderer;
+void SpritePass::Build(DrawList& list, TextureCache& cache, const Renderer2D::View& view,
+                       Renderer2D::Stats& stats) {
+    list_ = &list;
     cache_ = &cache;
     stats_ = &stats;
     view_ = view;
-    screen_ = screen;
-    if (targetsOf_ && targetsOf_ != renderer) ReleaseTargets();
-    if (!r_ || screen.x <= 0.0f || screen.y <= 0.0f) return;
+    screen_ = {list.screenWidth(), list.screenHeight()};
+    if (screen_.x <= 0.0f || screen_.y <= 0.0f) return;
     float ortho = view.orthographicSize > 1e-6f ? view.orthographicSize : 5.0f;
-    ppu_ = screen.y / (2.0f * ortho);
-    float sx = 1.0f, sy = 1.0f;
-    SDL_RenderGetScale(r_, &sx, &sy);
-    outScale_ = sx > 0.0f ? sx : 1.0f;
-    SDL_Rect vp{0, 0, 0, 0};
-    SDL_RenderGetViewport(r_, &vp);
-    outOffsetX_ = static_cast<float>(vp.x) * outScale_;
-    outOffsetY_ = static_cast<float>(vp.y) * outScale_;
-    // Draw in output pixels: the software renderer turns a scaled rotated copy into a rotation at the
+    ppu_ = screen_.y / (2.0f * ortho);
+    // Placed in output pixels: the software renderer turns a scaled rotated copy into a rotation at the
     // unscaled size (about 4x the pixels), so the pass maps logical units to pixels itself.
-    int logicalW = 0, logicalH = 0;
-    SDL_RenderGetLogicalSize(r_, &logicalW, &logicalH);
-    const bool logical = logicalW > 0 && logicalH > 0;
-    const bool scaled = !logical && (sx != 1.0f || sy != 1.0f || vp.x != 0 || vp.y != 0);
-    if (logical) {
-        SDL_RenderSetLogicalSize(r_, 0, 0);
-    } else if (scaled) {
-        SDL_RenderSetScale(r_, 1.0f, 1.0f);
-        SDL_RenderSetViewport(r_, nullptr);
-    }
+    outScale_ = list.scale();
+    outOffsetX_ = list.offsetX();
+    outOffsetY_ = list.offsetY();
     screenMap_ = Mapping{outScale_, outOffsetX_, outOffsetY_};
     DrawItems();
-    if (logical) {
-        SDL_RenderSetLogicalSize(r_, logicalW, logicalH);
-    } else if (scaled) {
-        SDL_RenderSetScale(r_, sx, sy);
-        SDL_RenderSetViewport(r_, &vp);
-    }
 }
 
 void SpritePass::DrawItems() {
@@ -312,16 +262,14 @@ void SpritePass::DrawSprite(const Item& item, const Mapping& m) {
             oq.h = q.h + 2.0f * radiusPx / outScale_;
         }
         if (otex.texture) {
-            Tint(otex, o->color);
-            Copy(otex, nullptr, oq, m);
+            Copy(otex, nullptr, oq, m, o->color);
             ++stats_->outlinesDrawn;
         }
     }
-    Tint(tex, s.color);
     if (sliced && !tex.fallback && !sliceInfo.missing)
         DrawSliced(tex, sliceInfo, s, q, m);
     else
-        Copy(tex, srcPtr, q, m);
+        Copy(tex, srcPtr, q, m, s.color);
 }
 
 // Nine pieces (fewer when borders are zero), each turned about the sprite's centre with the sprite.
@@ -362,7 +310,7 @@ void SpritePass::DrawSliced(const CachedTexture& tex, const SpriteInfo& info, co
                 piece.cy = q.cy + lx * sn + ly * c;
                 piece.w = dstW[col];
                 piece.h = dstH[row];
-                Copy(tex, &src, piece, m);
+                Copy(tex, &src, piece, m, s.color);
             }
             x += dstW[col];
         }
@@ -396,8 +344,7 @@ void SpritePass::DrawParticles(ParticleBurst& burst, const Mapping& m) {
         q.minY = at.y - q.h * 0.5f;
         q.maxY = at.y + q.h * 0.5f;
         if (!OnScreen(q, 0.0f)) continue;
-        Tint(tex, burst.ColorOf(p));
-        Copy(tex, nullptr, q, m);
+        Copy(tex, nullptr, q, m, burst.ColorOf(p));
         ++stats_->particlesDrawn;
     }
 }
@@ -444,8 +391,7 @@ void SpritePass::DrawSkeleton(SkeletalAnimation& anim, const Mapping& m) {
         }
         CachedTexture tex = cache_->ForSize(sprite, w * kx, h * ky);
         if (!tex.texture) return;
-        Tint(tex, color);
-        Copy(tex, nullptr, q, m);
+        Copy(tex, nullptr, q, m, color);
         ++stats_->spritesDrawn;
     };
     if (!d.setupSprite.empty() && sk->InSetupPose()) {

@@ -1,5 +1,6 @@
 #pragma once
-// The world pass: collects live sprites, particles and masks, sorts them and draws them through a view.
+// The world pass: collects live sprites, particles and masks, sorts them and appends them to the frame's
+// draw list as seen through a view.
 
 #include <SDL.h>
 
@@ -8,7 +9,7 @@
 
 #include "platform/core/Vector.h"
 #include "platform/render/Renderer2D.h"
-#include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/DrawList.h"
 #include "platform/render/backend/TextureCache.h"
 
 namespace Platform {
@@ -22,9 +23,8 @@ namespace Platform::Backend {
 
 class SpritePass {
   public:
-    // Draws into the renderer's current target; `screen` is its logical size.
-    void Draw(SDL_Renderer* renderer, TextureCache& cache, const Renderer2D::View& view, Vector2 screen,
-              Renderer2D::Stats& stats);
+    // Appends the world to `list`, whose screen it fills.
+    void Build(DrawList& list, TextureCache& cache, const Renderer2D::View& view, Renderer2D::Stats& stats);
 
   private:
     // Logical units to the pixels of the target being drawn: the screen's output pixels, or an off-screen
@@ -53,7 +53,8 @@ class SpritePass {
     bool Place(Vector2 position, float rotation, Vector2 scale, Vector2 size, Vector2 pivot, bool flipX,
                bool flipY, Quad& q) const;
     bool OnScreen(const Quad& q, float margin) const;
-    void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m);
+    void Copy(const CachedTexture& tex, const SDL_Rect* src, const Quad& q, const Mapping& m,
+              const Color& tint);
     void DrawItems();
     void PrepareTextures();
     void DrawSprite(const Item& item, const Mapping& m);
@@ -64,9 +65,8 @@ class SpritePass {
     void DrawRun(size_t begin, size_t end);
     bool DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside);
     void DrawRunComposed(size_t begin, size_t end, float minX, float minY, float maxX, float maxY);
-    bool EnsureTargets(int w, int h);
 
-    SDL_Renderer* r_ = nullptr;
+    DrawList* list_ = nullptr;
     TextureCache* cache_ = nullptr;
     Renderer2D::Stats* stats_ = nullptr;
     Renderer2D::View view_;
@@ -80,23 +80,11 @@ class SpritePass {
     std::vector<TextureRequest> requests_;  // the frame's art, for one batch (see PrepareTextures)
     std::vector<SpriteMask*> masks_;
     std::vector<Quad> maskQuads_;
-    // Off-screen composition of masked runs (reused; grown when a larger region is needed).
-    SDL_Texture* content_ = nullptr;
-    SDL_Texture* coverage_ = nullptr;
-    SDL_Texture* composed_ = nullptr;
-    SDL_Renderer* targetsOf_ = nullptr;
-    int targetW_ = 0, targetH_ = 0;
-    std::vector<Uint32> contentPixels_, coveragePixels_;
-    std::vector<DrawCall>* recorder_ = nullptr;
 
   public:
     SpritePass() = default;
-    ~SpritePass();
     SpritePass(const SpritePass&) = delete;
     SpritePass& operator=(const SpritePass&) = delete;
-    // Forgets the off-screen targets (they belong to one renderer).
-    void ReleaseTargets();
-    void SetRecorder(std::vector<DrawCall>* into) { recorder_ = into; }
 };
 
 }  // namespace Platform::Backend

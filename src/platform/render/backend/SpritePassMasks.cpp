@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Log.h"
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteOutline.h"
 #include "platform/render/SpriteRenderer.h"
@@ -77,9 +76,6 @@ void SpritePass::DrawRun(size_t begin, size_t end) {
 }
 
 bool SpritePass::DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool inside) {
-    SDL_Rect saved{0, 0, 0, 0};
-    const bool hadClip = SDL_RenderIsClipEnabled(r_) == SDL_TRUE;
-    if (hadClip) SDL_RenderGetClipRect(r_, &saved);
     // Everything in output pixels: the screen area, the mask's rectangle and the bands it leaves.
     const Mapping& m = screenMap_;
     auto px = [&](float v, float offset) { return static_cast<int>(std::lround(v * m.scale + offset)); };
@@ -108,7 +104,7 @@ bool SpritePass::DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool
             const SDL_Rect& band = bands[b];
             if (band.w <= 0 || band.h <= 0) continue;
             if (qx1 < band.x || qx0 > band.x + band.w || qy1 < band.y || qy0 > band.y + band.h) continue;
-            SDL_RenderSetClipRect(r_, &band);
+            list_->Clip(&band);
             DrawSprite(items_[i], m);
             drawn = true;
         }
@@ -117,41 +113,14 @@ bool SpritePass::DrawRunClipped(size_t begin, size_t end, const Quad& mask, bool
         else
             ++stats_->spritesCulled;
     }
-    SDL_RenderSetClipRect(r_, hadClip ? &saved : nullptr);
+    list_->Clip(nullptr);
     return true;
 }
 
-bool SpritePass::EnsureTargets(int w, int h) {
-    if (content_ && coverage_ && composed_ && w <= targetW_ && h <= targetH_) return true;
-    int nw = std::max(w, targetW_), nh = std::max(h, targetH_);
-    ReleaseTargets();
-    content_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
-    coverage_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, nw, nh);
-    composed_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, nw, nh);
-    if (!content_ || !coverage_ || !composed_) {
-        static bool logged = false;
-        if (!logged)
-            Log::Warn(std::string("render: no off-screen targets for sprite masks: ") + SDL_GetError());
-        logged = true;
-        ReleaseTargets();
-        return false;
-    }
-    SDL_SetTextureBlendMode(content_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(coverage_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(composed_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(composed_, SDL_ScaleModeNearest);
-    targetW_ = nw;
-    targetH_ = nh;
-    targetsOf_ = r_;
-    return true;
-}
-
-// Draws the run and its masks into two off-screen targets over the region, multiplies the content's alpha by
-// the mask coverage (or its complement) on the CPU, and draws the result. The software renderer has no
-// custom blend modes, so this is the path that works on every renderer.
+// The run and its masks as a masked group of the list over the region: the backend composes them off
+// screen.
 void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float minY, float maxX, float maxY) {
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(r_, &outW, &outH);
+    const int outW = list_->outputWidth(), outH = list_->outputHeight();
     const int px0 = std::clamp(static_cast<int>(std::floor(minX * outScale_ + outOffsetX_)), 0, outW);
     const int py0 = std::clamp(static_cast<int>(std::floor(minY * outScale_ + outOffsetY_)), 0, outH);
     const int px1 = std::clamp(static_cast<int>(std::ceil(maxX * outScale_ + outOffsetX_)), 0, outW);
@@ -160,35 +129,18 @@ void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float min
     const bool inside =
         items_[begin].sprite->maskInteraction == SpriteRenderer::MaskInteraction::VisibleInsideMask;
     if (rw <= 0 || rh <= 0) return;
-    if (!EnsureTargets(rw, rh)) {
-        // Without targets the run is drawn unmasked rather than lost.
-        for (size_t i = begin; i < end; ++i) DrawSprite(items_[i], screenMap_);
-        return;
-    }
-    SDL_Texture* previous = SDL_GetRenderTarget(r_);
+    float cutoff = 1.0f;
+    for (size_t i = 0; i < masks_.size(); ++i)
+        if ((items_[begin].masks & (std::uint64_t{1} << i)) && maskQuads_[i].w > 0.0f)
+            cutoff = std::min(cutoff, std::clamp(masks_[i]->alphaCutoff, 0.0f, 1.0f));
+    list_->BeginMasked(SDL_Rect{px0, py0, rw, rh}, inside, static_cast<std::uint8_t>(cutoff * 255.0f + 0.5f));
     const Mapping target{outScale_, outOffsetX_ - static_cast<float>(px0),
                          outOffsetY_ - static_cast<float>(py0)};
-    const SDL_Rect region{0, 0, rw, rh};
-    auto clear = [&] {
-        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
-        SDL_RenderFillRect(r_, &region);
-    };
-    const size_t pixels = static_cast<size_t>(rw) * rh;
-    contentPixels_.resize(pixels);
-    coveragePixels_.resize(pixels);
-
-    SDL_SetRenderTarget(r_, content_);
-    clear();
     for (size_t i = begin; i < end; ++i) {
         DrawSprite(items_[i], target);
         ++stats_->spritesDrawn;
     }
-    SDL_RenderReadPixels(r_, &region, SDL_PIXELFORMAT_ARGB8888, contentPixels_.data(), rw * 4);
-
-    SDL_SetRenderTarget(r_, coverage_);
-    clear();
-    float cutoff = 1.0f;
+    list_->MaskContentDone();
     for (size_t i = 0; i < masks_.size(); ++i) {
         if (!(items_[begin].masks & (std::uint64_t{1} << i)) || maskQuads_[i].w <= 0.0f) continue;
         const SpriteMask& mask = *masks_[i];
@@ -196,37 +148,9 @@ void SpritePass::DrawRunComposed(size_t begin, size_t end, float minX, float min
         CachedTexture tex = mask.sprite.empty()
                                 ? cache_->White()
                                 : cache_->ForSize(mask.sprite, q.w * outScale_, q.h * outScale_);
-        if (!tex.texture) continue;
-        SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex.texture, 255);
-        Copy(tex, nullptr, q, target);
-        cutoff = std::min(cutoff, std::clamp(mask.alphaCutoff, 0.0f, 1.0f));
+        Copy(tex, nullptr, q, target, Color{1.0f, 1.0f, 1.0f, 1.0f});
     }
-    SDL_RenderReadPixels(r_, &region, SDL_PIXELFORMAT_ARGB8888, coveragePixels_.data(), rw * 4);
-    SDL_SetRenderTarget(r_, previous);
-
-    // The content target holds colour premultiplied by alpha (drawn over transparent black).
-    const Uint32 threshold = static_cast<Uint32>(cutoff * 255.0f + 0.5f);
-    for (size_t i = 0; i < pixels; ++i) {
-        Uint32 c = contentPixels_[i];
-        Uint32 a = c >> 24;
-        if (a == 0) {
-            contentPixels_[i] = 0;
-            continue;
-        }
-        Uint32 m = coveragePixels_[i] >> 24;
-        if (m <= threshold) m = 0;
-        Uint32 keep = inside ? m : 255 - m;
-        Uint32 outA = (a * keep + 127) / 255;
-        auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
-        contentPixels_[i] =
-            (outA << 24) | (un((c >> 16) & 255) << 16) | (un((c >> 8) & 255) << 8) | un(c & 255);
-    }
-    SDL_UpdateTexture(composed_, &region, contentPixels_.data(), rw * 4);
-    SDL_FRect dst{static_cast<float>(px0), static_cast<float>(py0), static_cast<float>(rw),
-                  static_cast<float>(rh)};
-    SDL_RenderCopyF(r_, composed_, &region, &dst);
-    ++stats_->maskRuns;
+    list_->EndMasked();
 }
 
 }  // namespace Platform::Backend
