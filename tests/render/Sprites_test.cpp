@@ -329,3 +329,23 @@ TEST_F(Slicing, PiecesTurnWithTheSprite) {
 }
 
 }  // namespace
+
+TEST_F(RenderFixture, AWorldAtRestGoesUndrawnUntilASpriteMoves) {
+    SpriteRenderer* s = AddSprite(WhiteSquare(), {0, 0}, {1, 1}, {1, 1, 1, 1});
+    Renderer2D& frames = Renderer2D::Instance();
+    auto unchanged = [&] {
+        Engine::Instance().Frame(0.016);
+        const bool same = frames.FrameUnchanged();
+        if (!same) DrawFrame();
+        return same;
+    };
+    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
+    s->transform().SetLocalPosition({0.5f, 0, 0});
+    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
+    EXPECT_TRUE(Near(120, 200, kWhite));  // moved half a unit (20 pixels) right
+    s->color = {1, 0, 0, 1};
+    EXPECT_FALSE(unchanged());
+    EXPECT_TRUE(unchanged());
+}
