@@ -57,6 +57,13 @@ std::vector<Uint8> ReadBack(Display& d) {
     return px;
 }
 
+// A rectangle of the layout (logical units) in one colour, straight through the display's renderer.
+void Fill(Display& d, SDL_FRect r, SDL_Color c) {
+    SDL_Renderer* renderer = Platform::Backend::DisplayAccess::Renderer(d);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer, &r);
+}
+
 // A raster cache folder of the test's own (with an "art" folder for the test's files), and the asset roots at
 // `assets` (that folder when empty), while it lives; the cache and roots are put back, the folder removed.
 class RasterCacheFolder {
@@ -150,39 +157,6 @@ TEST(Display, WiderWindowLetterboxesWithBlackBars) {
     EXPECT_EQ(red(31, 0), 255);
 }
 
-// Opaque fills are cut into aligned pieces for the software renderer; they must cover exactly the
-// pixels that SDL's own (blended) fill of the same rectangle covers.
-TEST(Display, OpaqueFillsCoverTheSamePixelsAsSdl) {
-    struct Case {
-        Platform::Rect rect;
-    };
-    const Case cases[] = {
-        {{3.0f, 10.0f, 101.0f, 40.0f}},    {{-21.3f, 60.0f, 190.7f, 30.0f}},  {{17.9f, 100.0f, 33.3f, 20.0f}},
-        {{0.0f, 130.0f, 1080.0f, 12.0f}},  {{1001.0f, 150.0f, 200.0f, 9.0f}}, {{500.5f, 170.0f, 0.6f, 9.0f}},
-        {{251.0f, 190.0f, 517.0f, 33.0f}},
-    };
-    Display d;
-    std::string error;
-    ASSERT_TRUE(d.Open(Headless(), error)) << error;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.rect.x) + " " + std::to_string(c.rect.w));
-        d.Clear({0, 0, 0, 1});
-        d.FillRect(c.rect, {1, 1, 1, 1});
-        std::vector<Uint8> opaque = ReadBack(d);
-        d.Clear({0, 0, 0, 1});
-        d.FillRect(c.rect, {1, 1, 1, 254.0f / 255.0f});
-        std::vector<Uint8> blended = ReadBack(d);
-        int lit = 0, differ = 0;
-        for (size_t i = 0; i < opaque.size(); i += 4) {
-            bool a = opaque[i] > 128, b = blended[i] > 128;
-            lit += a;
-            differ += a != b;
-        }
-        EXPECT_GT(lit, 0);
-        EXPECT_EQ(differ, 0);
-    }
-}
-
 TEST(Display, ScreenshotIsAPngOfTheWholeOutput) {
     fs::path dir = fs::temp_directory_path() / ("longarm-display-" + std::to_string(::getpid()));
     fs::create_directories(dir);
@@ -190,7 +164,7 @@ TEST(Display, ScreenshotIsAPngOfTheWholeOutput) {
     std::string error;
     ASSERT_TRUE(d.Open(Headless(600, 960, false), error)) << error;
     d.Clear({0, 0, 1, 1});
-    d.FillRect({0, 0, 540, 960}, {0, 1, 0, 1});  // top-left quarter of the layout
+    Fill(d, {0, 0, 540, 960}, {0, 255, 0, 255});  // top-left quarter of the layout
     ASSERT_TRUE(d.SaveScreenshot((dir / "s.png").string(), error)) << error;
     SDL_Surface* loaded = IMG_Load((dir / "s.png").c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -210,7 +184,7 @@ TEST(Display, ScreenshotIsAPngOfTheWholeOutput) {
 
     // Drawing still works at the logical size after a screenshot.
     d.Clear({0, 0, 0, 1});
-    d.FillRect({540, 960, 540, 960}, {1, 1, 1, 1});
+    Fill(d, {540, 960, 540, 960}, {255, 255, 255, 255});
     std::vector<Uint8> px = ReadBack(d);
     EXPECT_EQ(px[(static_cast<size_t>(700) * 600 + 400) * 4], 255);
     EXPECT_EQ(px[(static_cast<size_t>(100) * 600 + 100) * 4], 0);

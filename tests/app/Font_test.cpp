@@ -3,7 +3,6 @@
 
 #include "platform/render/Display.h"
 #include "platform/render/Font.h"
-#include "platform/render/FontText.h"
 #include "platform/render/backend/AssetFile.h"
 
 using Platform::Font;
@@ -91,28 +90,6 @@ TEST_F(FontTest, SetSizeScalesTheText) {
     EXPECT_GT(f.Measure("Steal").width, small * 3 / 2);
     EXPECT_FALSE(f.SetSize(0));
     EXPECT_EQ(f.Size(), 40);
-}
-
-TEST_F(FontTest, TextTextureHasTheMeasuredSize) {
-    Platform::Display d;
-    Platform::DisplaySettings s;
-    s.headless = true;
-    std::string error;
-    ASSERT_TRUE(d.Open(s, error)) << error;
-    Font f;
-    ASSERT_TRUE(f.Open("fonts/NotoSans-Game.ttf", 30, error)) << error;
-    Platform::FontText t;
-    ASSERT_TRUE(t.Set(d, f, "Cấp độ", {1, 1, 1, 1}, error)) << error;
-    EXPECT_EQ(t.Size().width, f.Measure("Cấp độ").width);
-    EXPECT_GT(t.Size().height, 0);
-    EXPECT_EQ(t.Text(), "Cấp độ");
-    ASSERT_TRUE(t.Set(d, f, "", {1, 1, 1, 1}, error));
-    EXPECT_EQ(t.Size(), (Platform::PixelSize{0, 0}));
-    t.DrawCentred(d, {540, 960});  // nothing to draw, no harm
-
-    Font closed;
-    EXPECT_FALSE(t.Set(d, closed, "x", {1, 1, 1, 1}, error));
-    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

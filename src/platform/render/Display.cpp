@@ -28,11 +28,7 @@ struct Display::Impl {
     bool fullscreen = false;
     bool software = false;
     float dpi = 0.0f;                 // of the window's screen, 0 when unknown
-    std::vector<SDL_FRect> split;     // scratch for AlignForSoftware
     std::atomic<bool> exposed{true};  // set by WatchWindow, taken by TakeExposed
-
-    void Fill(std::vector<SDL_FRect>& rects, Color color, float scale);
-    void AlignForSoftware(std::vector<SDL_FRect>& rects, float scale);
 };
 
 namespace {
@@ -73,36 +69,6 @@ void FitToScreen(int& w, int& h) {
     }
 }
 
-// A triangle fan for the solid part and a ring whose outer vertices fade to clear for the soft edge.
-void FillCircleGeometry(SDL_Renderer* renderer, Vector2 centre, float radius, Color color, float feather,
-                        float scale) {
-    const int segments = std::clamp(static_cast<int>(6.2831853f * radius * scale / 3.0f), 12, 128);
-    const float inner = radius - feather;
-    SDL_Color solid = ToSdl(color);
-    SDL_Color clear = solid;
-    clear.a = 0;
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    v.reserve(1 + 2 * segments);
-    v.push_back({{centre.x, centre.y}, solid, {0, 0}});
-    for (int i = 0; i < segments; ++i) {
-        float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(segments);
-        float cs = std::cos(a), sn = std::sin(a);
-        v.push_back({{centre.x + cs * inner, centre.y + sn * inner}, solid, {0, 0}});
-        v.push_back(
-            {{centre.x + cs * radius, centre.y + sn * radius}, feather > 0.0f ? clear : solid, {0, 0}});
-    }
-    for (int i = 0; i < segments; ++i) {
-        int in0 = 1 + 2 * i, out0 = in0 + 1;
-        int in1 = 1 + 2 * ((i + 1) % segments), out1 = in1 + 1;
-        if (inner > 0.0f) idx.insert(idx.end(), {0, in0, in1});
-        if (feather > 0.0f) idx.insert(idx.end(), {in0, out0, out1, in0, out1, in1});
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
-}
-
 // SDL's own messages go to our log (stderr and the data folder's file) instead of straight to stderr.
 void SdlLogToOurs(void*, int, SDL_LogPriority priority, const char* message) {
     Log::Level level = priority >= SDL_LOG_PRIORITY_ERROR  ? Log::Level::Error
@@ -113,44 +79,6 @@ void SdlLogToOurs(void*, int, SDL_LogPriority priority, const char* message) {
 }
 
 }  // namespace
-
-void Display::Impl::Fill(std::vector<SDL_FRect>& rects, Color color, float scale) {
-    if (rects.empty() || !renderer) return;
-    SDL_Color c = ToSdl(color);
-    // Opaque fills skip blending: the software renderer then fills rows instead of mixing every pixel.
-    bool opaque = c.a == 255;
-    if (opaque && software) AlignForSoftware(rects, scale);
-    SDL_SetRenderDrawBlendMode(renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectsF(renderer, rects.data(), static_cast<int>(rects.size()));
-}
-
-// SDL's software fill streams rows with SSE stores; a row that starts or ends off a 4-pixel column
-// is about ten times slower. So each opaque rectangle is cut into an aligned middle and slivers under
-// 4 pixels wide, covering exactly the pixels SDL would have filled: it truncates x*scale and
-// w*scale to whole pixels, so each cut is handed back as a pixel value plus a quarter, over the scale.
-void Display::Impl::AlignForSoftware(std::vector<SDL_FRect>& rects, float scale) {
-    if (scale <= 0.0f) return;
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    int barX = std::max(0, (outW - static_cast<int>(std::floor(settings.logicalWidth * scale))) / 2);
-    auto toLogical = [scale](int px) { return (static_cast<float>(px) + (px < 0 ? -0.25f : 0.25f)) / scale; };
-    split.clear();
-    for (const SDL_FRect& r : rects) {
-        int x0 = static_cast<int>(r.x * scale);
-        int x1 = x0 + std::max(static_cast<int>(r.w * scale), 1);
-        int a0 = ((x0 + barX + 3) & ~3) - barX;
-        int a1 = ((x1 + barX) & ~3) - barX;
-        if (a1 - a0 < 16) {
-            split.push_back(r);
-            continue;
-        }
-        if (a0 > x0) split.push_back({toLogical(x0), r.y, toLogical(a0 - x0), r.h});
-        split.push_back({toLogical(a0), r.y, toLogical(a1 - a0), r.h});
-        if (x1 > a1) split.push_back({toLogical(a1), r.y, toLogical(x1 - a1), r.h});
-    }
-    rects.swap(split);
-}
 
 SDL_Renderer* Backend::DisplayAccess::Renderer(const Display& d) {
     return d.impl_->renderer;
@@ -346,90 +274,11 @@ void Display::Clear(Color color, bool areaCovered) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     if (areaCovered) return;
-    FillRect({0.0f, 0.0f, static_cast<float>(impl_->settings.logicalWidth),
-              static_cast<float>(impl_->settings.logicalHeight)},
-             color);
-}
-
-void Display::FillRect(const Rect& rect, Color color) {
-    FillRects(&rect, 1, color);
-}
-
-void Display::FillVerticalGradient(const Rect& rect, Color top, Color bottom) {
-    if (!impl_->renderer || rect.h <= 0.0f) return;
-    if (!impl_->software) {
-        SDL_Color t = ToSdl(top), b = ToSdl(bottom);
-        SDL_Vertex v[4] = {{{rect.x, rect.y}, t, {0, 0}},
-                           {{rect.x + rect.w, rect.y}, t, {0, 0}},
-                           {{rect.x + rect.w, rect.y + rect.h}, b, {0, 0}},
-                           {{rect.x, rect.y + rect.h}, b, {0, 0}}};
-        const int indices[6] = {0, 1, 2, 0, 2, 3};
-        SDL_SetRenderDrawBlendMode(impl_->renderer, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(impl_->renderer, nullptr, v, 4, indices, 6);
-        return;
-    }
-    // The software renderer draws triangles slowly: bands one output pixel high, as rectangle fills.
-    float band = 1.0f / Scale();
-    int bands = std::max(1, static_cast<int>(std::ceil(rect.h / band)));
-    for (int i = 0; i < bands; ++i) {
-        float y0 = rect.y + rect.h * static_cast<float>(i) / bands;
-        float y1 = rect.y + rect.h * static_cast<float>(i + 1) / bands;
-        float t = (static_cast<float>(i) + 0.5f) / bands;
-        Color c{top.r + (bottom.r - top.r) * t, top.g + (bottom.g - top.g) * t,
-                top.b + (bottom.b - top.b) * t, top.a + (bottom.a - top.a) * t};
-        FillRect({rect.x, y0, rect.w, y1 - y0}, c);
-    }
-}
-
-void Display::FillRects(const Rect* rects, int count, Color color) {
-    if (!impl_->renderer || !rects || count <= 0) return;
-    std::vector<SDL_FRect> sdl(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) sdl[i] = {rects[i].x, rects[i].y, rects[i].w, rects[i].h};
-    impl_->Fill(sdl, color, Scale());
-}
-
-void Display::FillRing(Vector2 centre, float inner, float outer, Color color) {
-    if (!impl_->renderer || outer <= 0.0f || outer <= inner) return;
-    // One span (or two, either side of the hole) per output pixel row: rectangle fills are what the
-    // software renderer does fast, unlike triangles.
-    float row = 1.0f / Scale();
-    std::vector<SDL_FRect> spans;
-    spans.reserve(static_cast<size_t>(4.0f * outer / row) + 4);
-    for (float y = centre.y - outer; y < centre.y + outer; y += row) {
-        float dy = std::fabs(y + row * 0.5f - centre.y);
-        if (dy >= outer) continue;
-        float xo = std::sqrt(outer * outer - dy * dy);
-        float xi = dy < inner ? std::sqrt(inner * inner - dy * dy) : 0.0f;
-        if (xi <= 0.0f) {
-            spans.push_back({centre.x - xo, y, 2.0f * xo, row});
-        } else {
-            spans.push_back({centre.x - xo, y, xo - xi, row});
-            spans.push_back({centre.x + xi, y, xo - xi, row});
-        }
-    }
-    impl_->Fill(spans, color, Scale());
-}
-
-void Display::FillCircle(Vector2 centre, float radius, Color color, float feather) {
-    if (!impl_->renderer || radius <= 0.0f) return;
-    feather = std::clamp(feather, 0.0f, radius);
-    if (!impl_->software) {
-        FillCircleGeometry(impl_->renderer, centre, radius, color, feather, Scale());
-        return;
-    }
-    // The software renderer draws triangles slowly: the disc and its soft edge as rings of spans.
-    float solid = radius - feather;
-    if (solid > 0.0f) FillRing(centre, 0.0f, solid, color);
-    if (feather <= 0.0f) return;
-    // The soft edge: rings of falling opacity, about two output pixels wide each (at most 16).
-    int steps = std::clamp(static_cast<int>(feather * Scale() / 2.0f), 1, 16);
-    for (int i = 0; i < steps; ++i) {
-        float r0 = solid + feather * static_cast<float>(i) / steps;
-        float r1 = solid + feather * static_cast<float>(i + 1) / steps;
-        Color c = color;
-        c.a = color.a * (1.0f - (static_cast<float>(i) + 0.5f) / steps);
-        FillRing(centre, r0, r1, c);
-    }
+    const SDL_FRect area{0.0f, 0.0f, static_cast<float>(impl_->settings.logicalWidth),
+                         static_cast<float>(impl_->settings.logicalHeight)};
+    SDL_SetRenderDrawBlendMode(r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(r, &area);
 }
 
 void Display::Present() {

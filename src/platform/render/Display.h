@@ -66,15 +66,9 @@ class Display {
     // True when the logical size changed.
     bool SyncScreen();
 
+    // Clears the output: the letterbox bars black, the game's area in `color` unless `areaCovered` (the
+    // frame's draw list paints all of it). Everything else is drawn through Renderer2D's draw list.
     void Clear(Color color, bool areaCovered = false);
-    void FillRect(const Rect& rect, Color color);
-    // Many rectangles of one colour in one call.
-    void FillRects(const Rect* rects, int count, Color color);
-    void FillVerticalGradient(const Rect& rect, Color top, Color bottom);
-    // The area between two circles (inner 0 gives a disc), drawn as one span per output pixel row.
-    void FillRing(Vector2 centre, float inner, float outer, Color color);
-    // A filled disc; the edge fades out over `feather` logical units (0 = hard edge).
-    void FillCircle(Vector2 centre, float radius, Color color, float feather = 0.0f);
     void Present();
     // True once after the window's pixels may have been lost or moved (shown, exposed, resized, restored,
     // the renderer's textures reset) and after opening: the next frame must be drawn even when unchanged.

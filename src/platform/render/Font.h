@@ -1,5 +1,5 @@
 #pragma once
-// A font face read from the assets folder into memory, at one pixel size; FontText draws with it.
+// A font face read from the assets folder into memory, at one pixel size.
 
 #include <memory>
 #include <string>
