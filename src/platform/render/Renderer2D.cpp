@@ -63,7 +63,8 @@ void ResolveArt(Backend::DrawList& list, std::size_t from, std::size_t to, Backe
         const Backend::CachedTexture t = cache.ForSize(*it.art, it.artWidth, it.artHeight);
         it.opaque = t.opaque;
         it.texture = Backend::DrawList::PartFromUv(it, t.width, t.height) ? t.texture : nullptr;
-        it.art = nullptr;  // made (or nothing to draw)
+        if (!it.texture) it.count = 0;  // triangles without their art are not drawn untextured
+        it.art = nullptr;               // made (or nothing to draw)
     }
 }
 
