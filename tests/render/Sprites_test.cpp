@@ -349,3 +349,17 @@ TEST_F(RenderFixture, AWorldAtRestGoesUndrawnUntilASpriteMoves) {
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());
 }
+
+TEST_F(RenderFixture, ArtPastTheLayoutsEdgeStaysOutOfTheLetterboxBars) {
+    // A 200x400 output showing a 200x200 layout: bars of 100 pixels above and below. A sprite much larger
+    // than the layout is cut to it.
+    Open(200, 400, 200, 200);
+    AddSprite(WhiteSquare(), {0, 0}, {20, 20}, {1, 1, 1, 1});
+    DrawFrame();
+    EXPECT_TRUE(Near(100, 200, kWhite));
+    EXPECT_TRUE(Near(100, 101, kWhite));
+    EXPECT_TRUE(Near(100, 298, kWhite));
+    EXPECT_TRUE(Near(100, 50, {0, 0, 0, 255})) << "the upper bar";
+    EXPECT_TRUE(Near(100, 98, {0, 0, 0, 255}));
+    EXPECT_TRUE(Near(100, 350, {0, 0, 0, 255})) << "the lower bar";
+}
