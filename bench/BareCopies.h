@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <vector>
 
 #include "platform/render/Renderer2D.h"
@@ -29,9 +28,7 @@ inline std::vector<Copy> LastFrameCopies() {
     std::vector<Copy> out;
     for (const Platform::Backend::DrawItem& it : Platform::Renderer2D::Instance().frameList().items()) {
         if (it.kind != Platform::Backend::DrawItem::Kind::Copy || !it.texture || it.grouped) continue;
-        double a = std::fmod(it.angle, 360.0);
-        if (a < 0.0) a += 360.0;
-        const bool upright = a < 1e-3 || a > 360.0 - 1e-3;
+        const bool upright = Platform::Backend::Upright(it.angle);
         out.push_back(
             {it.texture, it.src, it.wholeTexture, it.dst, it.angle, it.flip,
              !upright || it.flip != SDL_FLIP_NONE, it.tint,

@@ -10,12 +10,6 @@ namespace Platform::Backend {
 
 namespace {
 
-bool Upright(double angle) {
-    double a = std::fmod(angle, 360.0);
-    if (a < 0.0) a += 360.0;
-    return a < 1e-3 || a > 360.0 - 1e-3;
-}
-
 // A whole texture whose drawn size is within a pixel and a half of its own, drawn pixel for pixel centred
 // on `dst`: the scale ladder rounds a raster's sides up, and a rescale by less than a pixel both blurs it
 // and (in software, a nearest-pixel pick) drops a column; the overhang is under a pixel a side.

@@ -6,15 +6,11 @@
 
 namespace Platform::Backend {
 
-namespace {
-
 bool Upright(double angle) {
     double a = std::fmod(angle, 360.0);
     if (a < 0.0) a += 360.0;
     return a < 1e-3 || a > 360.0 - 1e-3;
 }
-
-}  // namespace
 
 void DrawList::Begin(int outputWidth, int outputHeight, float scale, float offsetX, float offsetY,
                      float screenWidth, float screenHeight) {

@@ -66,6 +66,9 @@ struct DrawItem {
     SDL_FPoint uv0{0.0f, 0.0f}, uv1{1.0f, 1.0f};
 };
 
+// True for an angle of whole turns (within a thousandth of a degree): a copy at it is upright.
+bool Upright(double angle);
+
 class DrawList {
   public:
     // The output the frame is for: its pixels, and the screen (the renderer's logical area) in them as a
