@@ -27,6 +27,9 @@ constexpr std::size_t kMaxRecordBytes = 16 * 1024;
 // exactly those of one kind, each of its type: integers in range, strings of at most 256 bytes of UTF-8.
 // False with a short reason in `error`; never throws.
 bool ValidateRecord(std::string_view body, Record& out, std::string& error);
+// The same through the general JSON parser only (ValidateRecord takes a quicker path for the common case
+// and must agree with this one; tests and the fuzzer compare them).
+bool ValidateRecordFully(std::string_view body, Record& out, std::string& error);
 
 // Event names and parameter names: 1 to 40 letters, digits and '_', starting with a letter.
 bool IsEventName(std::string_view name);

@@ -70,4 +70,59 @@ TEST(Validator, AnythingElseIsRefused) {
     }
 }
 
+// The quick path for common records must decide and store exactly what the general parser does.
+TEST(Validator, TheQuickPathAgreesWithTheFullParse) {
+    const std::string level = kLevel;
+    const std::vector<std::string> bodies = {
+        level,
+        " \t\n" + level + "\r\n ",
+        R"({ "clientTime" : 1 , "sessionId" : "s" , "status" : "ok" })",
+        R"({"status":"ok","sessionId":"s","clientTime":-12})",   // another order is kept as sent
+        R"({"clientTime":1,"sessionId":"a\"b","status":"ok"})",  // escapes: the full parse
+        R"({"clientTime":1,"sessionId":"\u00e9\/","status":"ok"})",
+        "{\"clientTime\":1,\"sessionId\":\"caf\xc3\xa9\",\"status\":\"ok\"}",
+        R"({"clientTime":-0,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":007,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":1e3,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":1.0,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":9223372036854775807,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":9223372036854775808,"sessionId":"s","status":"ok"})",
+        R"({"clientTime":123456789012345678,"timeLoadGame":-123456789012345678,"level":-2147483648})",
+        R"({"clientTime":1,"timeLoadGame":1,"level":2147483648})",
+        R"({"clientTime":1,"sessionId":"s","status":"ok","status":"ok"})",  // a key twice
+        R"({"clientTime":1,"sessionId":"s","sessionId":"t"})",
+        R"({"clientTime":1,"sessionId":"s","status":true})",
+        R"({"clientTime":1,"sessionId":"s","status":null})",
+        R"({"clientTime":1,"sessionId":"s","status":{"a":1}})",
+        R"({"clientTime":1,"sessionId":"s","status":"ok"},)",
+        R"({"clientTime":1,"sessionId":"s","status":"ok"}{})",
+        R"({"clientTime":1,"sessionId":"s","status":"ok",})",
+        R"({"clientTime":1,"sessionId":"s","status":"ok")",
+        R"({"clientTime":1,"sessionId":")" + std::string(256, 'x') + R"(","status":"ok"})",
+        R"({"clientTime":1,"sessionId":")" + std::string(257, 'x') + R"(","status":"ok"})",
+        "{\"clientTime\":1,\"sessionId\":\"tab\there\",\"status\":\"ok\"}",
+        "{}",
+        "",
+    };
+    for (const std::string& body : bodies) {
+        Record quick, full;
+        std::string quickError, fullError;
+        const bool ok = ValidateRecord(body, quick, quickError);
+        ASSERT_EQ(ok, Services::ValidateRecordFully(body, full, fullError)) << body;
+        EXPECT_EQ(quickError, fullError) << body;
+        EXPECT_EQ(quick.kind, full.kind) << body;
+        EXPECT_EQ(quick.json, full.json) << body;
+        EXPECT_EQ(quick.clientTime, full.clientTime) << body;
+        EXPECT_EQ(quick.level, full.level) << body;
+        EXPECT_EQ(quick.status, full.status) << body;
+        EXPECT_EQ(quick.where, full.where) << body;
+        EXPECT_EQ(quick.playerId, full.playerId) << body;
+    }
+    Record r;
+    std::string error;
+    ASSERT_TRUE(ValidateRecord(R"({"status":"ok","sessionId":"s","clientTime":-12})", r, error));
+    EXPECT_EQ(r.json, R"({"status":"ok","sessionId":"s","clientTime":-12})");
+    EXPECT_EQ(r.clientTime, -12);
+}
+
 }  // namespace
