@@ -22,19 +22,23 @@ using Clock = std::chrono::steady_clock;
 
 void Answer(httplib::Response& res, int status, const std::string& msg) {
     res.status = status;
+    if (status == 200 && msg == "ok")
+        return res.set_content(R"({"code":"200","msg":"ok"})", "application/json");
     res.set_content(nlohmann::json{{"code", std::to_string(status)}, {"msg", msg}}.dump(),
                     "application/json");
 }
 
-// Token bucket per client address.
+// Token bucket per client address, in shards by address so that request threads seldom wait for each other.
 class RateLimiter {
   public:
     RateLimiter(double perSecond, double burst) : rate_(perSecond), burst_(burst) {}
     bool Allow(const std::string& address) {
-        std::lock_guard<std::mutex> lock(mutex_);
+        Shard& shard = shards_[std::hash<std::string>{}(address) % kShards];
+        std::lock_guard<std::mutex> lock(shard.mutex);
         const auto now = Clock::now();
-        if (buckets_.size() > 100000) buckets_.clear();  // bounded memory under address floods
-        Bucket& b = buckets_.try_emplace(address, Bucket{burst_, now}).first->second;
+        auto& buckets = shard.buckets;
+        if (buckets.size() > 100000 / kShards) buckets.clear();  // bounded memory under address floods
+        Bucket& b = buckets.try_emplace(address, Bucket{burst_, now}).first->second;
         b.tokens = std::min(burst_, b.tokens + rate_ * std::chrono::duration<double>(now - b.last).count());
         b.last = now;
         if (b.tokens < 1.0) return false;
@@ -47,9 +51,13 @@ class RateLimiter {
         double tokens;
         Clock::time_point last;
     };
+    struct Shard {
+        std::mutex mutex;
+        std::unordered_map<std::string, Bucket> buckets;
+    };
+    static constexpr size_t kShards = 16;
     double rate_, burst_;
-    std::mutex mutex_;
-    std::unordered_map<std::string, Bucket> buckets_;
+    Shard shards_[kShards];
 };
 
 // A file re-read whenever its size or modification time changes, so that edits take effect at once.
@@ -185,10 +193,14 @@ void Server::Routes() {
 
     s.set_pre_routing_handler([&impl](const httplib::Request& req, httplib::Response& res) {
         // A path that climbs ("..", also encoded) is refused before any route sees it.
-        std::string lower = req.target;
-        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (req.path.find("..") != std::string::npos || lower.find("%2e%2e") != std::string::npos ||
-            lower.find(".%2e") != std::string::npos || lower.find("%2e.") != std::string::npos) {
+        bool climbs = req.path.find("..") != std::string::npos;
+        if (!climbs && req.target.find('%') != std::string::npos) {
+            std::string lower = req.target;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            climbs = lower.find("%2e%2e") != std::string::npos || lower.find(".%2e") != std::string::npos ||
+                     lower.find("%2e.") != std::string::npos;
+        }
+        if (climbs) {
             Answer(res, 400, "path refused");
             return httplib::Server::HandlerResponse::Handled;
         }
