@@ -35,6 +35,9 @@ class GroupCommit {
   public:
     // Handles one round's jobs, oldest first; true when all of them are durable.
     using Round = std::function<bool(std::vector<Job>&)>;
+    // The same, answering the round's callers through `ticket` itself, possibly later and from another
+    // thread (the next round may start meanwhile).
+    using HandOver = std::function<void(std::vector<Job>&, std::shared_ptr<RoundTicket> ticket)>;
 
     GroupCommit() = default;
     GroupCommit(const GroupCommit&) = delete;
@@ -42,6 +45,13 @@ class GroupCommit {
     ~GroupCommit() { Stop(); }
 
     void Start(Round round, std::string threadName) {
+        Start(HandOver([round = std::move(round)](std::vector<Job>& batch, std::shared_ptr<RoundTicket> t) {
+                  t->Set(round(batch));
+              }),
+              std::move(threadName));
+    }
+
+    void Start(HandOver round, std::string threadName) {
         round_ = std::move(round);
         ticket_ = std::make_shared<RoundTicket>();
         stopping_ = false;
@@ -89,12 +99,12 @@ class GroupCommit {
                 ticket = std::move(ticket_);
                 ticket_ = std::make_shared<RoundTicket>();
             }
-            ticket->Set(round_(batch));
+            round_(batch, std::move(ticket));
             batch.clear();
         }
     }
 
-    Round round_;
+    HandOver round_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Job> queue_;

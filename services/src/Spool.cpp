@@ -195,13 +195,27 @@ bool Spool::Open(const std::string& dir, std::string& error) {
         error = "cannot write in the spool folder";
         return false;
     }
-    writer_.Start([this](std::vector<std::vector<Item>>& batch) { return WriteRound(batch); },
+    syncStopping_ = false;
+    syncer_ = std::thread([this] {
+        NameThread("spool-sync");
+        SyncLoop();
+    });
+    writer_.Start(GroupCommit<std::vector<Item>>::HandOver(
+                      [this](std::vector<std::vector<Item>>& batch, std::shared_ptr<RoundTicket> ticket) {
+                          WriteRound(batch, std::move(ticket));
+                      }),
                   "spool-writer");
     return true;
 }
 
 void Spool::Close() {
-    writer_.Stop();
+    writer_.Stop();  // every round written and handed to the syncer
+    {
+        std::lock_guard<std::mutex> lock(syncMutex_);
+        syncStopping_ = true;
+    }
+    syncWake_.notify_all();
+    if (syncer_.joinable()) syncer_.join();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -219,7 +233,7 @@ bool Spool::StartSegment(std::uint64_t firstSeq) {
     }
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
-    activeSize_ = 0;
+    written_ = 0;
     std::lock_guard<std::mutex> lock(segmentsMutex_);
     if (!segments_.empty()) segments_.back().sealed = true;
     segments_.push_back({path, 0, false});
@@ -233,9 +247,12 @@ bool Spool::Append(std::vector<Item> items) {
     return writer_.Submit(std::move(items));
 }
 
-bool Spool::WriteRound(std::vector<std::vector<Item>>& batch) {
-    if (broken_) return false;
-    if (activeSize_ >= segmentBytes_ && !StartSegment(nextSeq_)) return false;
+void Spool::WriteRound(std::vector<std::vector<Item>>& batch, std::shared_ptr<RoundTicket> ticket) {
+    if (broken_) return ticket->Set(false);
+    if (written_ >= segmentBytes_) {
+        WaitSynced();  // the full segment's end is final before the next one starts
+        if (!StartSegment(nextSeq_)) return ticket->Set(false);
+    }
     buffer_.clear();
     std::int64_t count = 0;
     for (const auto& items : batch)
@@ -250,20 +267,56 @@ bool Spool::WriteRound(std::vector<std::vector<Item>>& batch) {
             buffer_ += item.payload;
             ++count;
         }
-    if (!WriteAll(fd_, buffer_.data(), buffer_.size()) || ::fdatasync(fd_) != 0) {
-        // Nothing of the round may be read later: cut the file back to its last synced end. If even that
-        // fails the spool refuses every later write.
-        if (::ftruncate(fd_, activeSize_) != 0 || ::fdatasync(fd_) != 0) broken_ = true;
-        return false;
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+        // Cut the file back to the end of the last whole round; if even that fails, no more writes.
+        if (::ftruncate(fd_, written_) != 0) broken_ = true;
+        return ticket->Set(false);
     }
-    activeSize_ += static_cast<std::int64_t>(buffer_.size());
-    {
-        std::lock_guard<std::mutex> lock(segmentsMutex_);
-        segments_.back().end = activeSize_;
-    }
-    unsent_ += count;
+    written_ += static_cast<std::int64_t>(buffer_.size());
     if (buffer_.capacity() > (16u << 20)) std::string().swap(buffer_);
-    return true;
+    {
+        std::lock_guard<std::mutex> lock(syncMutex_);
+        toSync_.push_back({std::move(ticket), written_, count});
+    }
+    syncWake_.notify_one();
+}
+
+void Spool::WaitSynced() {
+    std::unique_lock<std::mutex> lock(syncMutex_);
+    syncIdle_.wait(lock, [this] { return toSync_.empty() && !syncing_; });
+}
+
+void Spool::SyncLoop() {
+    std::vector<Written> rounds;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(syncMutex_);
+            syncWake_.wait(lock, [this] { return syncStopping_ || !toSync_.empty(); });
+            if (toSync_.empty()) return;  // stopping with nothing left
+            rounds.swap(toSync_);
+            syncing_ = true;
+        }
+        // One sync for every round written so far; only then are they readable and answered.
+        const bool ok = !broken_ && ::fdatasync(fd_) == 0;
+        if (ok) {
+            std::int64_t count = 0;
+            for (const Written& w : rounds) count += w.count;
+            {
+                std::lock_guard<std::mutex> lock(segmentsMutex_);
+                segments_.back().end = rounds.back().end;
+            }
+            unsent_ += count;
+        } else {
+            broken_ = true;  // what a failed sync left in the file is unknown
+        }
+        {
+            std::lock_guard<std::mutex> lock(syncMutex_);
+            syncing_ = false;
+        }
+        syncIdle_.notify_all();
+        for (Written& w : rounds) w.ticket->Set(ok);
+        rounds.clear();
+    }
 }
 
 std::vector<Spool::Entry> Spool::Read(std::size_t max) {

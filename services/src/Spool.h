@@ -12,10 +12,12 @@
 // twice, never lost).
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GroupCommit.h"
@@ -49,8 +51,8 @@ class Spool {
     bool Open(const std::string& dir, std::string& error);
     void Close();
 
-    // Blocks until the items are written and synced (true) or the write failed (false: none of them will
-    // be read). Any thread.
+    // Blocks until the items are written and synced (true) or the write failed (false: they are not read
+    // in this run; after a restart they may be, as after a crash). Any thread.
     bool Append(std::vector<Item> items);
 
     // The consumer (one thread at a time): up to `max` entries after the last delivered one, in order.
@@ -77,19 +79,33 @@ class Spool {
         std::int64_t end = 0;  // bytes durable (a sealed segment: its size)
         bool sealed = false;
     };
-    bool WriteRound(std::vector<std::vector<Item>>& batch);
+    // The writer writes a round and hands it to the syncer, which syncs everything written so far with one
+    // fdatasync and then answers those rounds: the next round is written while the last one syncs.
+    void WriteRound(std::vector<std::vector<Item>>& batch, std::shared_ptr<RoundTicket> ticket);
+    void SyncLoop();
+    void WaitSynced();
     bool StartSegment(std::uint64_t firstSeq);
 
     const std::int64_t segmentBytes_;
     std::string dir_;
     std::mutex segmentsMutex_;  // segments_ is shared by the writer (back) and the consumer (front)
     std::deque<Segment> segments_;
-    // Writer only.
+    // Writer only (fd_ also the syncer's, which is idle whenever the writer changes it).
     int fd_ = -1;
-    std::int64_t activeSize_ = 0;
+    std::int64_t written_ = 0;  // bytes written to the active segment
     std::uint64_t nextSeq_ = 1;
-    bool broken_ = false;
     std::string buffer_;
+    std::atomic<bool> broken_{false};  // a write or sync failed and could not be undone: no more writes
+    // Rounds written, waiting for the syncer.
+    struct Written {
+        std::shared_ptr<RoundTicket> ticket;
+        std::int64_t end = 0, count = 0;
+    };
+    std::mutex syncMutex_;
+    std::condition_variable syncWake_, syncIdle_;
+    std::vector<Written> toSync_;
+    bool syncing_ = false, syncStopping_ = false;
+    std::thread syncer_;
     // Consumer only: where the last Read ended, as (segments from the front, offset).
     std::int64_t cursor_ = 0;                          // offset in the front segment
     std::uint64_t deliveredSeq_ = 0, pendingSeq_ = 0;  // entries up to it are delivered (kept in a file)
