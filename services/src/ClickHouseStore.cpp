@@ -364,17 +364,24 @@ bool ClickHouseStore::SendBatch(bool& sent) {
 }
 
 void ClickHouseStore::SenderLoop() {
+    bool failed = false;
     for (;;) {
         {
+            // After a failure the next try waits the whole half second: a full spool must not make every
+            // append wake the sender into another attempt while ClickHouse is away.
             std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(500),
-                           [this] { return stopping_ || spool_.unsent() >= kBatchRows; });
+            wake_.wait_for(lock, std::chrono::milliseconds(500), [this, failed] {
+                return stopping_ || (!failed && spool_.unsent() >= kBatchRows);
+            });
             if (stopping_) return;
         }
+        failed = false;
         // Everything spooled goes out, batch after batch; an outage keeps it for the next round.
         for (bool sent = true; sent && spool_.unsent() > 0;) {
             if (!SendBatch(sent)) {
                 tablesReady_ = false;
+                failed = true;
+                ++failedAttempts_;
                 break;
             }
             std::lock_guard<std::mutex> lock(mutex_);

@@ -49,6 +49,8 @@ class ClickHouseStore : public Store {
 
     std::int64_t spooled() const { return spool_.unsent(); }
     std::int64_t batchesSent() const { return batchesSent_; }
+    // Sending rounds that failed (ClickHouse away or refusing) since Open.
+    std::int64_t failedAttempts() const { return failedAttempts_; }
 
     static constexpr int kBatchRows = 5000;
     // Spool tables; kOwnUid marks a row that brings its uid (taken over from the SQLite spool).
@@ -72,7 +74,7 @@ class ClickHouseStore : public Store {
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
-    std::atomic<std::int64_t> batchesSent_{0};
+    std::atomic<std::int64_t> batchesSent_{0}, failedAttempts_{0};
     std::thread sender_;
 };
 

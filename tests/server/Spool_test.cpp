@@ -235,5 +235,27 @@ TEST(Spool, TheEarlierSqliteSpoolIsTakenOver) {
     fs::remove_all(dir);
 }
 
+// With ClickHouse away and more than a batch spooled, every append used to wake the sender into another
+// attempt (a busy loop reading the spool and connecting); it now tries every half second.
+TEST(Spool, AnOutageIsRetriedEveryHalfSecondNotOnEveryAppend) {
+    const fs::path dir = TempDir("spool-outage");
+    Services::ClickHouseStore store({"127.0.0.1", 1, "none"}, dir.string());
+    std::string error;
+    ASSERT_TRUE(store.Open(error)) << error;
+    Services::Record r;
+    ASSERT_TRUE(Services::ValidateRecord(LevelRecord(1, "pass", 3), r, error)) << error;
+    ASSERT_TRUE(store.Append(std::vector<Services::Record>(Services::ClickHouseStore::kBatchRows + 10, r)));
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+        ASSERT_TRUE(store.Append({r}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(store.failedAttempts(), 1);
+    EXPECT_LE(store.failedAttempts(), 5);
+    EXPECT_GT(store.spooled(), Services::ClickHouseStore::kBatchRows);
+    store.Close();
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace ServerTest
