@@ -49,6 +49,56 @@ void AppendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// The rows as ClickHouse reads them (JSONEachRow), without the uid that the sender puts in front.
+std::string RecordRow(const Record& r, std::int64_t receivedMs) {
+    std::string row;
+    row.reserve(r.json.size() * 2 + 200);
+    row += "{\"kind\":";
+    AppendJsonString(row, r.kind);
+    row += ",\"received_ms\":" + std::to_string(receivedMs) +
+           ",\"client_time\":" + std::to_string(r.clientTime) + ",\"level\":" + std::to_string(r.level) +
+           ",\"duration\":" + std::to_string(r.duration) + ",\"status\":";
+    AppendJsonString(row, r.status);
+    row += ",\"place\":";
+    AppendJsonString(row, r.where);
+    row += ",\"type\":";
+    AppendJsonString(row, r.type);
+    row += ",\"body\":";
+    AppendJsonString(row, r.json);
+    row += '}';
+    return row;
+}
+
+std::string EventRow(const std::string& name, const std::string& params, const std::string& player,
+                     std::int64_t receivedMs) {
+    std::string row = "{\"name\":";
+    AppendJsonString(row, name);
+    row += ",\"params\":";
+    AppendJsonString(row, params);
+    row += ",\"player\":";
+    AppendJsonString(row, player);
+    row += ",\"received_ms\":" + std::to_string(receivedMs) + "}";
+    return row;
+}
+
+std::string UserRow(const std::string& playerId, const std::string& body, std::int64_t updatedMs) {
+    std::string row = "{\"player_id\":";
+    AppendJsonString(row, playerId);
+    row += ",\"body\":";
+    AppendJsonString(row, body);
+    row += ",\"updated_ms\":" + std::to_string(updatedMs) + "}";
+    return row;
+}
+
+// A row that brings its own uid.
+std::string WithUid(const std::string& uid, const std::string& row) {
+    std::string out = "{\"uid\":";
+    AppendJsonString(out, uid);
+    out += ',';
+    out.append(row, 1, std::string::npos);
+    return out;
+}
+
 std::string RandomHex(int n) {
     std::random_device rd;
     static const char* hex = "0123456789abcdef";
@@ -154,24 +204,7 @@ bool ClickHouseStore::Append(std::vector<Record> records) {
     const std::int64_t now = NowMs();
     std::vector<Spool::Item> items;
     items.reserve(records.size());
-    for (const Record& r : records) {
-        std::string row;
-        row.reserve(r.json.size() * 2 + 200);
-        row += "{\"kind\":";
-        AppendJsonString(row, r.kind);
-        row += ",\"received_ms\":" + std::to_string(now) +
-               ",\"client_time\":" + std::to_string(r.clientTime) + ",\"level\":" + std::to_string(r.level) +
-               ",\"duration\":" + std::to_string(r.duration) + ",\"status\":";
-        AppendJsonString(row, r.status);
-        row += ",\"place\":";
-        AppendJsonString(row, r.where);
-        row += ",\"type\":";
-        AppendJsonString(row, r.type);
-        row += ",\"body\":";
-        AppendJsonString(row, r.json);
-        row += '}';
-        items.push_back(Spool::MakeItem(kRecords, std::move(row)));
-    }
+    for (const Record& r : records) items.push_back(Spool::MakeItem(kRecords, RecordRow(r, now)));
     const bool ok = spool_.Append(std::move(items));
     if (ok && spool_.unsent() >= kBatchRows) wake_.notify_one();
     return ok;
@@ -179,26 +212,14 @@ bool ClickHouseStore::Append(std::vector<Record> records) {
 
 bool ClickHouseStore::AppendEvent(const std::string& name, const std::string& paramsJson,
                                   const std::string& player) {
-    std::string row = "{\"name\":";
-    AppendJsonString(row, name);
-    row += ",\"params\":";
-    AppendJsonString(row, paramsJson);
-    row += ",\"player\":";
-    AppendJsonString(row, player);
-    row += ",\"received_ms\":" + std::to_string(NowMs()) + "}";
     std::vector<Spool::Item> items;
-    items.push_back(Spool::MakeItem(kEvents, std::move(row)));
+    items.push_back(Spool::MakeItem(kEvents, EventRow(name, paramsJson, player, NowMs())));
     return spool_.Append(std::move(items));
 }
 
 bool ClickHouseStore::UpsertUser(const Record& user) {
-    std::string row = "{\"player_id\":";
-    AppendJsonString(row, user.playerId);
-    row += ",\"body\":";
-    AppendJsonString(row, user.json);
-    row += ",\"updated_ms\":" + std::to_string(NowMs()) + "}";
     std::vector<Spool::Item> items;
-    items.push_back(Spool::MakeItem(kUsers, std::move(row)));
+    items.push_back(Spool::MakeItem(kUsers, UserRow(user.playerId, user.json, NowMs())));
     return spool_.Append(std::move(items));
 }
 
@@ -232,47 +253,32 @@ bool ClickHouseStore::TakeOverSqliteSpool(const std::string& path, std::string& 
     std::string oldInstance;
     each("SELECT value FROM meta WHERE key='instance'", [&](sqlite3_stmt* st) { oldInstance = text(st, 0); });
     if (oldInstance.empty()) oldInstance = instance_ + "-old";
+    auto id = [&](sqlite3_stmt* st, const char* prefix) {
+        return oldInstance + ":" + prefix + std::to_string(sqlite3_column_int64(st, 0));
+    };
     each(
         "SELECT id,kind,received_ms,client_time,level,duration,status,place,type,body FROM records ORDER BY "
         "id",
         [&](sqlite3_stmt* st) {
-            std::string row = "{\"uid\":";
-            AppendJsonString(row, oldInstance + ":" + std::to_string(sqlite3_column_int64(st, 0)));
-            row += ",\"kind\":";
-            AppendJsonString(row, text(st, 1));
-            row += ",\"received_ms\":" + std::to_string(sqlite3_column_int64(st, 2)) +
-                   ",\"client_time\":" + std::to_string(sqlite3_column_int64(st, 3)) +
-                   ",\"level\":" + std::to_string(sqlite3_column_int64(st, 4)) +
-                   ",\"duration\":" + std::to_string(sqlite3_column_int64(st, 5)) + ",\"status\":";
-            AppendJsonString(row, text(st, 6));
-            row += ",\"place\":";
-            AppendJsonString(row, text(st, 7));
-            row += ",\"type\":";
-            AppendJsonString(row, text(st, 8));
-            row += ",\"body\":";
-            AppendJsonString(row, text(st, 9));
-            row += '}';
-            items.push_back(Spool::MakeItem(kRecords | kOwnUid, std::move(row)));
+            Record r;
+            r.kind = text(st, 1);
+            r.clientTime = sqlite3_column_int64(st, 3);
+            r.level = sqlite3_column_int64(st, 4);
+            r.duration = sqlite3_column_int64(st, 5);
+            r.status = text(st, 6);
+            r.where = text(st, 7);
+            r.type = text(st, 8);
+            r.json = text(st, 9);
+            const std::string row = RecordRow(r, sqlite3_column_int64(st, 2));
+            items.push_back(Spool::MakeItem(kRecords | kOwnUid, WithUid(id(st, ""), row)));
         });
     each("SELECT id,name,params,player,received_ms FROM events ORDER BY id", [&](sqlite3_stmt* st) {
-        std::string row = "{\"uid\":";
-        AppendJsonString(row, oldInstance + ":e" + std::to_string(sqlite3_column_int64(st, 0)));
-        row += ",\"name\":";
-        AppendJsonString(row, text(st, 1));
-        row += ",\"params\":";
-        AppendJsonString(row, text(st, 2));
-        row += ",\"player\":";
-        AppendJsonString(row, text(st, 3));
-        row += ",\"received_ms\":" + std::to_string(sqlite3_column_int64(st, 4)) + "}";
-        items.push_back(Spool::MakeItem(kEvents | kOwnUid, std::move(row)));
+        const std::string row = EventRow(text(st, 1), text(st, 2), text(st, 3), sqlite3_column_int64(st, 4));
+        items.push_back(Spool::MakeItem(kEvents | kOwnUid, WithUid(id(st, "e"), row)));
     });
     each("SELECT player_id,body,updated_ms FROM users", [&](sqlite3_stmt* st) {
-        std::string row = "{\"player_id\":";
-        AppendJsonString(row, text(st, 0));
-        row += ",\"body\":";
-        AppendJsonString(row, text(st, 1));
-        row += ",\"updated_ms\":" + std::to_string(sqlite3_column_int64(st, 2)) + "}";
-        items.push_back(Spool::MakeItem(kUsers, std::move(row)));
+        items.push_back(
+            Spool::MakeItem(kUsers, UserRow(text(st, 0), text(st, 1), sqlite3_column_int64(st, 2))));
     });
     sqlite3_close(db);
     if (!readable) {
