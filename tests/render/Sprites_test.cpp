@@ -341,6 +341,7 @@ TEST_F(RenderFixture, AWorldAtRestGoesUndrawnUntilASpriteMoves) {
     };
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());
+    EXPECT_GT(frames.lastFrame().textureBytes, 0u) << "an undrawn frame still tells the textures held";
     s->transform().SetLocalPosition({0.5f, 0, 0});
     EXPECT_FALSE(unchanged());
     EXPECT_TRUE(unchanged());

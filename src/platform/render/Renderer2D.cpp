@@ -141,6 +141,7 @@ void Renderer2D::BuildFrame() {
     if (builtFrame_ == Time::frameCount) return;
     builtFrame_ = Time::frameCount;
     stats_ = Stats{};
+    stats_.textureBytes = Backend::Textures().bytes();  // also for a frame that goes undrawn
     covered_ = false;
     Frame& f = *frame_;
     f.list.Clear();
