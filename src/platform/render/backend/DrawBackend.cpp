@@ -18,11 +18,9 @@ void Snap(SDL_Texture* texture, SDL_FRect& dst) {
     if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return;
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (std::abs(dst.w - fw) > 1.5f || std::abs(dst.h - fh) > 1.5f) return;
-    // SDL truncates a rectangle towards zero: a quarter pixel towards zero's far side keeps each edge on
-    // its pixel.
-    auto exact = [](float pixels) { return pixels + (pixels < 0.0f ? -0.25f : 0.25f); };
-    dst = SDL_FRect{exact(std::round(dst.x + (dst.w - fw) * 0.5f)),
-                    exact(std::round(dst.y + (dst.h - fh) * 0.5f)), exact(fw), exact(fh)};
+    // Whole output pixels (the list is drawn unscaled, so they reach the renderer as they are): the
+    // software renderer's truncation keeps them, and a GPU samples texel centres, unblurred.
+    dst = SDL_FRect{std::round(dst.x + (dst.w - fw) * 0.5f), std::round(dst.y + (dst.h - fh) * 0.5f), fw, fh};
 }
 
 }  // namespace
