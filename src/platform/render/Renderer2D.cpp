@@ -12,6 +12,7 @@
 #include "platform/render/backend/ImageApi.h"
 #include "platform/render/backend/RasterCache.h"
 #include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/SdlAccess.h"
 #include "platform/render/backend/SpritePass.h"
 #include "platform/render/backend/TextureCache.h"
 
@@ -227,13 +228,10 @@ void Renderer2D::BuildWorld(Backend::DrawList& list) {
     // The main camera clears its view (the logical area; letterbox bars stay the display's).
     if (Camera* camera = Camera::main()) {
         const Color& c = camera->backgroundColor;
-        auto channel = [](float v) {
-            return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
-        };
         const SDL_FPoint at = list.ToOutput(0.0f, 0.0f);
         list.Fill(
             SDL_FRect{at.x, at.y, list.screenWidth() * list.scale(), list.screenHeight() * list.scale()},
-            SDL_Color{channel(c.r), channel(c.g), channel(c.b), channel(c.a)}, false);
+            Backend::ToSdlColor(c.r, c.g, c.b, c.a), false);
     }
     WorldPass().Build(list, Backend::Textures(), CurrentView(), stats_);
 }

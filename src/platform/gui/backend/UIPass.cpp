@@ -20,16 +20,13 @@
 #include "platform/render/Renderer2D.h"
 #include "platform/render/backend/DrawList.h"
 #include "platform/render/backend/RenderContext.h"
+#include "platform/render/backend/SdlAccess.h"
 #include "platform/render/backend/TextureCache.h"
 
 namespace Platform::Backend {
 namespace {
 
 UiPassStats stats;
-
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
-}
 
 Vector2 SpriteSizeOf(const std::string& path) {
     SpriteInfo info = Textures().Info(path);
@@ -182,7 +179,7 @@ SDL_Vertex ToOutput(const UIVertex& v, const Canvas::Element& e, const Mapping& 
     SDL_Vertex s;
     s.position = {p.x * map.kx * map.outputScale + map.offsetX,
                   (map.screenHeight - p.y) * map.ky * map.outputScale + map.offsetY};
-    s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b), Channel(v.color.a)};
+    s.color = ToSdlColor(v.color.r, v.color.g, v.color.b, v.color.a);
     s.tex_coord = {v.uv.x, 1.0f - v.uv.y};
     return s;
 }

@@ -10,6 +10,7 @@
 #include "platform/render/SpriteMask.h"
 #include "platform/render/SpriteOutline.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/backend/SdlAccess.h"
 
 namespace Platform::Backend {
 
@@ -18,12 +19,8 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr size_t kMaxMasks = 64;  // masks beyond this many are ignored
 
-Uint8 Channel(float v) {
-    return static_cast<Uint8>(v <= 0.0f ? 0 : v >= 1.0f ? 255 : v * 255.0f + 0.5f);
-}
-
 SDL_Color ToSdl(const Color& c) {
-    return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+    return ToSdlColor(c.r, c.g, c.b, c.a);
 }
 
 }  // namespace
