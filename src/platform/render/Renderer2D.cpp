@@ -49,10 +49,12 @@ Backend::DrawBackend& BackendOf(SDL_Renderer* renderer) {
 }
 
 // Gives the art items [from, to) of `list` their textures: all of them rasterised in one batch first.
-void ResolveArt(Backend::DrawList& list, std::size_t from, std::size_t to, Backend::TextureCache& cache) {
+// `wanted` is scratch, kept by the caller so that a frame allocates nothing once it has grown.
+void ResolveArt(Backend::DrawList& list, std::size_t from, std::size_t to, Backend::TextureCache& cache,
+                std::vector<Backend::TextureRequest>& wanted) {
     auto& items = list.mutableItems();
     to = std::min(to, items.size());
-    std::vector<Backend::TextureRequest> wanted;
+    wanted.clear();
     for (std::size_t i = from; i < to; ++i)
         if (items[i].art && !items[i].texture)
             wanted.push_back({items[i].art, items[i].artWidth, items[i].artHeight});
@@ -72,10 +74,11 @@ void ResolveArt(Backend::DrawList& list, std::size_t from, std::size_t to, Backe
 // The last item of `list` that covers the whole screen, or -1. Art that may cover is made to learn whether
 // it is opaque, in one batch with everything drawn above it (shown whatever it turns out to be), so that a
 // first frame waits for its slowest raster, not for the backdrop and then the rest.
-long FindCover(Backend::DrawList& list, Backend::TextureCache& cache) {
+long FindCover(Backend::DrawList& list, Backend::TextureCache& cache,
+               std::vector<Backend::TextureRequest>& wanted) {
     for (std::size_t i = list.size(); i-- > 0;) {
         if (!list.SpansScreen(i)) continue;
-        if (list.items()[i].art && !list.items()[i].texture) ResolveArt(list, i, list.size(), cache);
+        if (list.items()[i].art && !list.items()[i].texture) ResolveArt(list, i, list.size(), cache, wanted);
         if (list.Covers(i)) return static_cast<long>(i);
     }
     return -1;
@@ -84,8 +87,9 @@ long FindCover(Backend::DrawList& list, Backend::TextureCache& cache) {
 }  // namespace
 
 struct Renderer2D::Frame {
-    std::vector<Backend::DrawList> passes;  // one per pass, in pass order
-    Backend::DrawList list;                 // the frame: what is not hidden of them, in draw order
+    std::vector<Backend::DrawList> passes;        // one per pass, in pass order
+    Backend::DrawList list;                       // the frame: what is not hidden of them, in draw order
+    std::vector<Backend::TextureRequest> wanted;  // scratch of ResolveArt
 };
 
 SDL_Renderer* Backend::CurrentRenderer() {
@@ -166,7 +170,7 @@ void Renderer2D::BuildFrame() {
         part.Begin(outW, outH, scale, offX, offY, screen.x, screen.y);
         passes_[i].build(part);
         part.Clip(nullptr);  // a pass's cut ends with it
-        const long cover = FindCover(part, cache);
+        const long cover = FindCover(part, cache, f.wanted);
         if (cover >= 0) {
             stats_.itemsHidden = static_cast<int>(cover);
             stats_.passesHidden = static_cast<int>(i);
@@ -178,7 +182,7 @@ void Renderer2D::BuildFrame() {
     }
     f.list.Begin(outW, outH, scale, offX, offY, screen.x, screen.y);
     for (std::size_t i = first; i < passes_.size(); ++i) f.list.Append(f.passes[i]);
-    ResolveArt(f.list, 0, f.list.size(), cache);
+    ResolveArt(f.list, 0, f.list.size(), cache, f.wanted);
     frameSignature_ = f.list.Signature(0x6672616d65ull ^ cache.generation());
 }
 
