@@ -85,7 +85,6 @@ DrawItem& WithSource(DrawItem& item, const Source& from) {
     item.art = from.art.path;
     item.artWidth = from.art.pixelWidth;
     item.artHeight = from.art.pixelHeight;
-    item.snap = true;
     return item;
 }
 
@@ -106,6 +105,7 @@ bool AddUprightQuad(DrawList& list, const Source& from, const std::vector<int>& 
         return true;
     }
     DrawItem& item = WithSource(list.Copy(nullptr, nullptr, dst, c), from);
+    item.snap = true;  // laid out at its drawn size
     if (tul.x != 0.0f || tul.y != 0.0f || tur.x != 1.0f || tll.y != 1.0f) {
         item.wholeTexture = false;
         item.uv0 = SDL_FPoint{tul.x, tul.y};
@@ -194,7 +194,7 @@ void AddPieces(DrawList& list, const Source& from, const std::vector<int>& indic
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
         AddTriangle(verts[a], verts[b], verts[c], kLongestEdge * kLongestEdge, 0, pieces);
     }
-    WithSource(list.Triangles(nullptr, pieces.data(), static_cast<int>(pieces.size())), from).snap = false;
+    WithSource(list.Triangles(nullptr, pieces.data(), static_cast<int>(pieces.size())), from);
 }
 
 // One whole-texture quad that is a turned (or mirrored) rectangle of one colour, as a turned copy: a
@@ -215,9 +215,8 @@ bool AddTurnedQuad(DrawList& list, const Source& from, const std::vector<SDL_Ver
     const bool mirrored = ex * fy - ey * fx > 0.0f;  // an unmirrored quad's height points up the screen
     SDL_FRect dst{(ll.x + ur.x) * 0.5f - w * 0.5f, (ll.y + ur.y) * 0.5f - h * 0.5f, w, h};
     const double angle = std::atan2(ey, ex) * 180.0 / 3.14159265358979;
-    DrawItem& item = WithSource(
-        list.CopyTurned(nullptr, nullptr, dst, angle, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c), from);
-    item.snap = false;
+    WithSource(list.CopyTurned(nullptr, nullptr, dst, angle, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE, c),
+               from);
     return true;
 }
 
