@@ -37,7 +37,7 @@ Backend::DrawBackend accelerated;
 Backend::SoftwareBackend software;
 Backend::DrawBackend* screenBackend = &accelerated;
 
-Backend::DrawBackend& Screen() {
+Backend::DrawBackend& ScreenBackend() {
     return *screenBackend;
 }
 
@@ -99,7 +99,7 @@ SDL_Renderer* Backend::CurrentRenderer() {
 void Backend::SetCurrentRenderer(SDL_Renderer* renderer) {
     if (renderer == currentRenderer) return;
     for (auto& listener : RendererChangeListeners()) listener();
-    Screen().ReleaseTargets();
+    ScreenBackend().ReleaseTargets();
     Textures().SetRenderer(renderer);
     currentRenderer = renderer;
     screenBackend = &BackendOf(renderer);
@@ -199,7 +199,7 @@ bool Renderer2D::FrameUnchanged() {
 void Renderer2D::DrawFrame() {
     if (!currentRenderer) return;
     BuildFrame();
-    stats_.maskRuns = Screen().Draw(currentRenderer, frame_->list);
+    stats_.maskRuns = ScreenBackend().Draw(currentRenderer, frame_->list);
     builtFrame_ = -1;  // built again for the next frame drawn, also within one engine frame
     drawnSignature_ = frameSignature_;
     Backend::Textures().EndFrame();
@@ -257,7 +257,7 @@ void Renderer2D::RemoveImage(const std::string& name) {
 }
 
 void Renderer2D::ReleaseTextures() {
-    Screen().ReleaseTargets();
+    ScreenBackend().ReleaseTargets();
     Backend::Textures().Clear();
 }
 
